@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/DataPacket.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace leaf {
+
+// What a client dataset needs of its remote server: read through a
+// provider, and apply a delta to the table of the provider's statement.
+// Failures throw leaf::RemoteError.
+class RemoteData {
+public:
+    virtual ~RemoteData() = default;
+    virtual DataPacket read(const QString &provider, const QString &commandText, const QVariantList &params) = 0;
+    virtual ApplyResult apply(const QString &provider, const QString &commandText, const Delta &delta) = 0;
+};
+
+// An error reported by the server or the connection, with its text.
+class RemoteError : public std::exception {
+public:
+    explicit RemoteError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const char *what() const noexcept override { return m_utf8.constData(); }
+    const QString &message() const { return m_message; }
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+} // namespace leaf
