@@ -1,0 +1,5 @@
+#include "CommonLog.h"
+
+namespace leaf::common {
+Q_LOGGING_CATEGORY(lcCommon, "leaf.common")
+}
