@@ -5,26 +5,9 @@
 
 namespace leaf {
 
-std::int64_t roundHalfEvenToUnits(double value)
-{
-    const double scaled = value * double(Money::Scale);
-    const double floorPart = std::floor(scaled);
-    const double fraction = scaled - floorPart;
-    // Binary doubles rarely hold an exact half; treat a fraction within a
-    // relative hair of 0.5 as a half so that 0.00005 rounds to even.
-    const double tolerance = 1e-9 * std::max(1.0, std::fabs(scaled));
-    std::int64_t base = std::int64_t(floorPart);
-    if (std::fabs(fraction - 0.5) <= tolerance)
-        return (base % 2 == 0) ? base : base + 1;
-    return fraction < 0.5 ? base : base + 1;
-}
+namespace {
 
-Money Money::fromDouble(double value)
-{
-    return fromUnits(roundHalfEvenToUnits(value));
-}
-
-static std::int64_t roundDivHalfEven(std::int64_t numerator, std::int64_t divisor)
+std::int64_t roundDivHalfEven(std::int64_t numerator, std::int64_t divisor)
 {
     std::int64_t q = numerator / divisor;
     std::int64_t r = numerator % divisor;
@@ -34,6 +17,26 @@ static std::int64_t roundDivHalfEven(std::int64_t numerator, std::int64_t diviso
         q += 1;
     return q;
 }
+
+} // namespace
+
+std::int64_t roundHalfEvenToUnits(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    // Round the shortest decimal that reads back as this double, so that a
+    // product like 0.00005 counts as the half it was meant to be.
+    Money m;
+    if (Money::fromString(QString::number(value, 'f', QLocale::FloatingPointShortest), &m))
+        return m.units();
+    return std::int64_t(std::llround(value * double(Money::Scale)));
+}
+
+Money Money::fromDouble(double value)
+{
+    return fromUnits(roundHalfEvenToUnits(value));
+}
+
 
 bool Money::fromString(const QString &text, Money *out)
 {

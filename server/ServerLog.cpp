@@ -1,0 +1,5 @@
+#include "ServerLog.h"
+
+namespace leaf::server {
+Q_LOGGING_CATEGORY(lcServer, "leaf.server")
+}

@@ -1,0 +1,144 @@
+#include "StatementRunner.h"
+
+#include "ColumnTypes.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace leaf::server {
+
+namespace {
+
+constexpr int kMaxCachedStatements = 256;
+constexpr int kPostgresNumericOid = 1700;
+
+FieldType typeFromDriver(const QSqlField &field, db::Engine engine)
+{
+    if (engine == db::Engine::Postgres && field.typeID() == kPostgresNumericOid)
+        return FieldType::Money;
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Bytes;
+    default:
+        return FieldType::Text;
+    }
+}
+
+} // namespace
+
+QString firstTableOf(const QString &sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(\b(?:from|into|update)\s+([A-Za-z_][A-Za-z0-9_]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+StatementRunner::StatementRunner(QSqlDatabase db)
+    : m_db(std::move(db))
+    , m_engine(db::engineOf(m_db))
+{
+}
+
+QSqlQuery &StatementRunner::prepared(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return it.value();
+    if (m_cache.size() >= kMaxCachedStatements)
+        m_cache.clear();
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw SqlError(q.lastError().text());
+    return m_cache.insert(sql, q).value();
+}
+
+QSqlQuery &StatementRunner::run(const QString &sql, const QVariantList &params)
+{
+    if (sql.trimmed().isEmpty())
+        throw SqlError(QStringLiteral("empty statement"));
+    QSqlQuery &q = prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, db::toStorage(params[i], m_engine));
+    if (!q.exec()) {
+        const QString error = q.lastError().text();
+        q.finish();
+        // A connection-level failure leaves prepared statements stale.
+        if (!m_db.isOpen())
+            m_cache.clear();
+        throw SqlError(error.trimmed().isEmpty() ? QStringLiteral("the database refused the statement") : error);
+    }
+    return q;
+}
+
+DataPacket StatementRunner::read(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = run(sql, params);
+    DataPacket packet;
+    const QSqlRecord record = q.record();
+    const QString table = firstTableOf(sql);
+    const int count = record.count();
+    packet.columns.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QSqlField field = record.field(i);
+        FieldType type = columnTypeFor(table, field.name());
+        if (type == FieldType::Unknown)
+            type = typeFromDriver(field, m_engine);
+        packet.columns.append(Column{ field.name(), type });
+    }
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            QVariant value;
+            if (!coerceValue(q.value(i), packet.columns[i].type, &value)) {
+                // A stored value of another class than its column's: pass
+                // it on as text rather than lose it.
+                value = q.value(i).toString();
+            }
+            row.append(std::move(value));
+        }
+        packet.rows.append(std::move(row));
+    }
+    q.finish();
+    return packet;
+}
+
+qint64 StatementRunner::execute(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = run(sql, params);
+    const qint64 affected = q.numRowsAffected();
+    q.finish();
+    return affected;
+}
+
+QVariant StatementRunner::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery &q = run(sql, params);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return (v.isValid() && !v.isNull()) ? v : QVariant();
+}
+
+} // namespace leaf::server
