@@ -12,7 +12,9 @@ QStringList splitBatches(const QString &script)
     QString text = script;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    const QStringList lines = text.split(u'\n');
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n'))
+        lines.removeLast();   // the end of the last line, not a line of its own
 
     QStringList batches;
     QStringList current;

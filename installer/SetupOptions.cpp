@@ -111,6 +111,12 @@ bool parseOptions(const QStringList &arguments, const QProcessEnvironment &env, 
             *error = QStringLiteral("LEAF_APP_DB_PASSWORD is not set: the application server's database password is required");
             return false;
         }
+        // Config.ini keeps it on one line, without surrounding blanks.
+        if (o->appPassword != o->appPassword.trimmed() || o->appPassword.contains(u'\n')
+            || o->appPassword.contains(u'\r')) {
+            *error = QStringLiteral("LEAF_APP_DB_PASSWORD must not begin or end with blanks or hold line breaks");
+            return false;
+        }
     } else if (parser.isSet(host) || parser.isSet(adminUser) || parser.isSet(appUser)) {
         *error = QStringLiteral("--host, --admin-user and --app-user belong to --engine postgres");
         return false;
