@@ -471,6 +471,14 @@ CREATE TABLE Sys_BillNo (
   PRIMARY KEY (ID)
 )
 GO
+/* Master codes handed out by the server and not necessarily stored yet:
+   they count as taken, so no code is issued twice. */
+CREATE TABLE Sys_CodeIssued (
+  Kind VARCHAR(20) NOT NULL,
+  Code VARCHAR(20) NOT NULL,
+  PRIMARY KEY (Kind, Code)
+)
+GO
 CREATE TABLE Sys_Param (
   TradeProfit DOUBLE PRECISION,
   SaleProfit DOUBLE PRECISION,

@@ -18,7 +18,9 @@ TEST(SchemaCatalog, HoldsEveryTableOfTheSystem)
         "CT_PayWise", "CT_Unit", "GoodsSort", "Goods", "StockLog", "SaleBill", "SaleBackBill", "HSGoods",
         "HandSaleBill", "StockBatch", "StockBack", "DispatchBatch", "FixBill", "PackBill", "MixBill",
         "GoodsMakeup", "CheckStock", "CheckStockDetails", "Account", "AccTranLog", "Operator", "OperRight",
-        "Sys_Func", "Sys_BillNo", "Sys_Param", "Sys_RegInfo", "Sys_Version",
+        "Sys_Func", "Sys_BillNo", "Sys_Param", "Sys_RegInfo",
+        // the database's own bookkeeping: schema version, codes handed out
+        "Sys_Version", "Sys_CodeIssued",
     };
     const SchemaCatalog &catalog = SchemaCatalog::instance();
     for (const QString &t : tables) {
