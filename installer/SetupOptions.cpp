@@ -17,7 +17,7 @@ bool parseOptions(const QStringList &arguments, const QProcessEnvironment &env, 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Creates the Leafhall database from scratch (dropping what exists), loads its seed data,\n"
-        "creates the first operator and writes the server's Config.ini.\n\n"
+        "creates the first operator and writes the server's Config.ini. Stop the application server first.\n\n"
         "Environment: LEAF_FIRST_OPERATOR_PASSWORD (required), LEAF_DEMO_PASSWORD (demo operators,\n"
         "default: the first operator's), LEAF_ADMIN_DB_PASSWORD and LEAF_APP_DB_PASSWORD (PostgreSQL)."));
     parser.addHelpOption();
