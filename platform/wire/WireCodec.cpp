@@ -9,8 +9,6 @@ namespace leaf::wire {
 
 namespace {
 
-constexpr auto kDateTimeFormat = "yyyy-MM-ddTHH:mm:ss.zzz";
-
 QCborArray requireArray(const QCborValue &item, const char *what)
 {
     if (!item.isArray())
@@ -33,6 +31,16 @@ QString requireText(const QCborValue &item, const char *what)
 }
 
 } // namespace
+
+// RFC 3339 text with the offset from UTC, as tag 0 asks; an invalid
+// date-time travels as null.
+QCborValue encodeDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QCborValue(QCborValue::Null);
+    const QDateTime withOffset = dt.toOffsetFromUtc(dt.offsetFromUtc());
+    return QCborValue(QCborKnownTags::DateTimeString, withOffset.toString(Qt::ISODateWithMs));
+}
 
 QCborValue encodeValue(const QVariant &value)
 {
@@ -61,11 +69,9 @@ QCborValue encodeValue(const QVariant &value)
     case QMetaType::Float:
         return QCborValue(value.toDouble());
     case QMetaType::QDateTime:
-        return QCborValue(QCborKnownTags::DateTimeString,
-                          value.toDateTime().toLocalTime().toString(QLatin1String(kDateTimeFormat)));
+        return encodeDateTime(value.toDateTime());
     case QMetaType::QDate:
-        return QCborValue(QCborKnownTags::DateTimeString,
-                          value.toDate().startOfDay().toString(QLatin1String(kDateTimeFormat)));
+        return encodeDateTime(value.toDate().startOfDay());
     case QMetaType::QByteArray:
         return QCborValue(value.toByteArray());
     default:
@@ -92,9 +98,11 @@ QVariant decodeValue(const QCborValue &item)
     case QCborValue::ByteArray:
         return item.toByteArray();
     case QCborValue::DateTime: {
-        // QCborValue parses tag 0 itself; keep local wall-clock time.
-        QDateTime dt = item.toDateTime();
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        // QCborValue parses tag 0 itself; clients work in local time.
+        const QDateTime dt = item.toDateTime();
+        if (!dt.isValid())
+            throw WireError(QStringLiteral("malformed date-time"));
+        return dt.toLocalTime();
     }
     case QCborValue::Tag: {
         const QCborTag tag = item.tag();
@@ -122,9 +130,7 @@ QVariant decodeValue(const QCborValue &item)
             return QVariant::fromValue(Money::fromUnits(mantissa));
         }
         if (tag == QCborTag(QCborKnownTags::DateTimeString)) {
-            QDateTime dt = QDateTime::fromString(requireText(content, "date-time"), QLatin1String(kDateTimeFormat));
-            if (!dt.isValid())
-                dt = QDateTime::fromString(content.toString(), Qt::ISODateWithMs);
+            const QDateTime dt = QDateTime::fromString(requireText(content, "date-time"), Qt::ISODateWithMs);
             if (!dt.isValid())
                 throw WireError(QStringLiteral("malformed date-time"));
             return dt.toLocalTime();

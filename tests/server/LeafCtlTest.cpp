@@ -12,7 +12,7 @@ using namespace leaf::test;
 
 namespace {
 
-struct Run {
+struct CtlRun {
     int exitCode = -1;
     QString out;
     QString err;
@@ -33,7 +33,7 @@ protected:
         s_server = nullptr;
     }
 
-    Run leafctl(const QStringList &args, const QString &password = adminPassword())
+    CtlRun leafctl(const QStringList &args, const QString &password = adminPassword())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,7 +41,7 @@ protected:
         p.setProcessEnvironment(env);
         p.start(LeafServer::binary(QStringLiteral("leafctl")), args);
         p.waitForFinished(60000);
-        return Run{ p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
+        return CtlRun{ p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()) };
     }
     QStringList login(const QString &user = QStringLiteral("Admin"))
     {
@@ -56,7 +56,7 @@ LeafServer *LeafCtlTest::s_server = nullptr;
 
 TEST_F(LeafCtlTest, QueryPrintsColumnsAndTabSeparatedRowsWithNulls)
 {
-    const Run r = leafctl(login() + QStringList{ QStringLiteral("query"),
+    const CtlRun r = leafctl(login() + QStringList{ QStringLiteral("query"),
                                                  QStringLiteral("select ShopId, ShopName, Tel from ShopInfo where ShopId = ?"),
                                                  QStringLiteral("001") });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -68,7 +68,7 @@ TEST_F(LeafCtlTest, QueryPrintsColumnsAndTabSeparatedRowsWithNulls)
 
 TEST_F(LeafCtlTest, ExecPrintsRowsAffectedAndCallPrintsOutValues)
 {
-    Run r = leafctl(login() + QStringList{ QStringLiteral("exec"), QStringLiteral("update ShopInfo set Tel = ? where ShopId = ?"),
+    CtlRun r = leafctl(login() + QStringList{ QStringLiteral("exec"), QStringLiteral("update ShopInfo set Tel = ? where ShopId = ?"),
                                            QStringLiteral("-5"), QStringLiteral("001") });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed(), QStringLiteral("1"));
@@ -88,7 +88,7 @@ TEST_F(LeafCtlTest, ExitCodes)
     EXPECT_EQ(leafctl(login() + QStringList{ QStringLiteral("frobnicate"), QStringLiteral("x") }).exitCode, 2);
     EXPECT_EQ(leafctl({ QStringLiteral("--user"), QStringLiteral("Admin"), QStringLiteral("query"), QStringLiteral("select 1") }).exitCode, 2);
     EXPECT_EQ(leafctl(login() + QStringList{ QStringLiteral("query") }).exitCode, 2);
-    const Run wrong = leafctl(login() + QStringList{ QStringLiteral("query"), QStringLiteral("select 1") }, QStringLiteral("nope"));
+    const CtlRun wrong = leafctl(login() + QStringList{ QStringLiteral("query"), QStringLiteral("select 1") }, QStringLiteral("nope"));
     EXPECT_EQ(wrong.exitCode, 3);
     EXPECT_TRUE(wrong.err.startsWith(QStringLiteral("2 "))) << wrong.err.toStdString();
     EXPECT_EQ(leafctl(login(QStringLiteral("ghost")) + QStringList{ QStringLiteral("query"), QStringLiteral("select 1") }).exitCode, 3);

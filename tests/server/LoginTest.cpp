@@ -60,8 +60,9 @@ TEST_P(LoginTest, ResultCodes)
     for (const Case &c : cases) {
         const CallResult r = login(QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         EXPECT_EQ(r.result.toInt(), c.result) << c.name << "/" << c.password;
-        if (c.result != 0 && c.result != 4)
+        if (c.result != 0 && c.result != 4) {
             EXPECT_EQ(r.out(QStringLiteral("AUserCode")).toString(), QString()) << c.name;
+        }
     }
 }
 

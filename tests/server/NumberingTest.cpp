@@ -135,14 +135,18 @@ TEST_P(NumberingTest, ManySessionsNeverDrawTheSameNumber)
     const QString address = server().address();
     for (int s = 0; s < kSessions; ++s) {
         threads.emplace_back([&, s] {
+          try {
             RemoteConnection c;
             if (!c.connectTo(address))
                 return;
             c.login(QStringLiteral("Admin"), adminPassword());
             for (int i = 0; i < kEach; ++i) {
                 drawn[s].append(c.call(QStringLiteral("GetStockBillNo"), { QStringLiteral("001"), QDateTime() }).result.toString());
-                drawn[s].append(c.call(QStringLiteral("GetProviderNo"), { QStringLiteral("0%1").arg(20 + s % 4) }).result.toString());
+                drawn[s].append(c.call(QStringLiteral("GetProviderNo"), { QStringLiteral("0%1").arg(20 + s % 8) }).result.toString());
             }
+          } catch (const RemoteError &e) {
+            drawn[s].append(QStringLiteral("error: ") + e.message());
+          }
         });
     }
     for (auto &t : threads)
@@ -152,6 +156,7 @@ TEST_P(NumberingTest, ManySessionsNeverDrawTheSameNumber)
     for (const QStringList &list : drawn) {
         EXPECT_EQ(list.size(), 2 * kEach);
         for (const QString &n : list) {
+            EXPECT_FALSE(n.startsWith(QStringLiteral("error"))) << n.toStdString();
             all.insert(n);
             ++count;
         }
@@ -170,6 +175,7 @@ TEST_P(NumberingTest, TwoServerProcessesOnOneDatabaseNeverIssueTheSameNumber)
     std::vector<std::thread> threads;
     for (int s = 0; s < 8; ++s) {
         threads.emplace_back([&, s] {
+          try {
             RemoteConnection c;
             if (!c.connectTo(addresses[s % 2]))
                 return;
@@ -179,6 +185,9 @@ TEST_P(NumberingTest, TwoServerProcessesOnOneDatabaseNeverIssueTheSameNumber)
                 drawn[s].append(c.call(QStringLiteral("GetOperatorID"), { QStringLiteral("001") }).result.toString());
                 drawn[s].append(c.call(QStringLiteral("GetGoodsNo"), { QStringLiteral("1") }).result.toString());
             }
+          } catch (const RemoteError &e) {
+            drawn[s].append(QStringLiteral("error: ") + e.message());
+          }
         });
     }
     for (auto &t : threads)
@@ -188,6 +197,7 @@ TEST_P(NumberingTest, TwoServerProcessesOnOneDatabaseNeverIssueTheSameNumber)
     for (const QStringList &list : drawn) {
         EXPECT_EQ(list.size(), 75);
         for (const QString &n : list) {
+            EXPECT_FALSE(n.startsWith(QStringLiteral("error"))) << n.toStdString();
             all.insert(n);
             ++count;
         }

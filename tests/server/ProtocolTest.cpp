@@ -3,6 +3,7 @@
 #include "wire/Frame.h"
 #include "wire/Protocol.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QTcpSocket>
 #include <QtEndian>

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <cstdio>
+
 namespace leaf::test {
 
 QString engineName(Engine engine)
@@ -94,7 +96,12 @@ quint16 LeafServer::start(QString *error, const QStringList &extraArgs)
             m_processes.append(process);
             m_ports.append(port);
             // Keep draining the log so the server never blocks on a full pipe.
-            QObject::connect(process, &QProcess::readyRead, process, [process] { process->readAll(); });
+            const bool verbose = !qEnvironmentVariableIsEmpty("LEAF_TEST_VERBOSE");
+            QObject::connect(process, &QProcess::readyRead, process, [process, verbose] {
+                const QByteArray log = process->readAll();
+                if (verbose)
+                    fprintf(stderr, "%s", log.constData());
+            });
             return port;
         }
     }
