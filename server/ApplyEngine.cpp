@@ -123,13 +123,13 @@ ApplyResult ApplyEngine::applyEachRow(const QString &commandText, const Delta &d
     ApplyResult result;
     const Target t = targetFor(commandText, delta);
     for (int r = 0; r < delta.rows.size(); ++r) {
-        m_runner.execute(QStringLiteral("SAVEPOINT apply_row"), {});
+        m_runner.command(QStringLiteral("SAVEPOINT apply_row"));
         try {
             applyRow(t, delta.rows[r]);
-            m_runner.execute(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
+            m_runner.command(QStringLiteral("RELEASE SAVEPOINT apply_row"));
         } catch (const SqlError &e) {
-            m_runner.execute(QStringLiteral("ROLLBACK TO SAVEPOINT apply_row"), {});
-            m_runner.execute(QStringLiteral("RELEASE SAVEPOINT apply_row"), {});
+            m_runner.command(QStringLiteral("ROLLBACK TO SAVEPOINT apply_row"));
+            m_runner.command(QStringLiteral("RELEASE SAVEPOINT apply_row"));
             result.errors.append(RowError{ r, e.message() });
         }
     }

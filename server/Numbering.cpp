@@ -75,10 +75,19 @@ Numbering::CodeSource Numbering::sourceOf(CodeKind kind)
     return {};
 }
 
+// Codes are issued one at a time across every session and server; on
+// SQLite the write transaction already holds the database's one lock.
+void Numbering::lockCodes()
+{
+    if (m_runner.engine() == db::Engine::Postgres)
+        m_runner.command(QStringLiteral("LOCK TABLE Sys_CodeIssued IN EXCLUSIVE MODE"));
+}
+
 // The largest of the stored codes and of the codes issued before, compared
 // as decimal numbers; empty when there is neither.
 QString Numbering::maxStored(const CodeSource &source, const QString &scopeShop)
 {
+    lockCodes();
     const bool scoped = !scopeShop.isNull();
     const QString where = scoped ? QStringLiteral(" WHERE substr(%1,1,3) = ?").arg(source.column) : QString();
     const QVariantList params = scoped ? QVariantList{ scopeShop } : QVariantList{};
@@ -133,6 +142,7 @@ QString Numbering::operatorId(const QString &shopCode)
 
 QString Numbering::roleId()
 {
+    lockCodes();
     const qint64 stored = m_runner.scalar(QStringLiteral("SELECT max(RightID) FROM OperRight"), {}).toLongLong();
     const qint64 issued = m_runner.scalar(
         QStringLiteral("SELECT max(CAST(Code AS INTEGER)) FROM Sys_CodeIssued WHERE Kind = 'Role'"), {}).toLongLong();

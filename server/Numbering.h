@@ -54,6 +54,7 @@ private:
         QString column;
     };
     static CodeSource sourceOf(CodeKind kind);
+    void lockCodes();
     QString maxStored(const CodeSource &source, const QString &scopeShop);
     void remember(const QString &kindName, const QString &code);
 

@@ -131,6 +131,13 @@ qint64 StatementRunner::execute(const QString &sql, const QVariantList &params)
     return affected;
 }
 
+void StatementRunner::command(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw SqlError(q.lastError().text());
+}
+
 QVariant StatementRunner::scalar(const QString &sql, const QVariantList &params)
 {
     QSqlQuery &q = run(sql, params);

@@ -29,6 +29,9 @@ public:
 
     DataPacket read(const QString &sql, const QVariantList &params);
     qint64 execute(const QString &sql, const QVariantList &params);
+    // A statement without parameters that cannot be prepared (savepoints,
+    // locks), run as it is.
+    void command(const QString &sql);
     // The first value of the first row, or null.
     QVariant scalar(const QString &sql, const QVariantList &params);
 
