@@ -22,6 +22,9 @@ using namespace leaf::test;
 
 namespace {
 
+// Bill numbers stay unique across the phases of one run.
+std::atomic<long> nextBill{ 0 };
+
 struct GoodsRow {
     QString id;
     QString unit;
@@ -119,11 +122,11 @@ QList<Statement> checkout(const Fixture &f, const QString &billNo)
 
 double batchPerSecond(const Fixture &f, int sessions)
 {
-    return throughput(sessions, 4.0, [&](int session, std::atomic<long> &done, std::atomic<bool> &stop) {
+    return throughput(sessions, 4.0, [&](int, std::atomic<long> &done, std::atomic<bool> &stop) {
         auto c = f.server->connectAdmin();
-        for (long i = 0; !stop; ++i) {
+        while (!stop) {
             Batch b;
-            for (const Statement &s : checkout(f, QStringLiteral("BB%1-%2").arg(session).arg(i)))
+            for (const Statement &s : checkout(f, QStringLiteral("BB%1").arg(nextBill++)))
                 b.execute(s.sql, s.params);
             c->batch(b);
             ++done;
@@ -146,9 +149,9 @@ double directPerSecond(const Fixture &f, int sessions)
                 qFatal("%s", qPrintable(openError));
             const db::Engine engine = db::engineOf(db);
             QHash<QString, QSqlQuery> prepared;
-            for (long i = 0; !stop; ++i) {
+            while (!stop) {
                 db::WriteTransaction tx(db);
-                for (const Statement &s : checkout(f, QStringLiteral("BD%1-%2").arg(session).arg(i))) {
+                for (const Statement &s : checkout(f, QStringLiteral("BD%1").arg(nextBill++))) {
                     auto it = prepared.find(s.sql);
                     if (it == prepared.end()) {
                         QSqlQuery q(db);
@@ -213,6 +216,10 @@ int main(int argc, char *argv[])
     print("read_roundtrip_us", readRoundtripMedianUs(f), "us");
     print("numbering_per_s_1", numberingPerSecond(f, 1), "1/s");
     print("numbering_per_s_16", numberingPerSecond(f, 16), "1/s");
+    const double batch1 = batchPerSecond(f, 1);
+    print("batch_per_s_1", batch1, "1/s");
+    const double direct1 = directPerSecond(f, 1);
+    print("direct_per_s_1", direct1, "1/s");
     const double batch = batchPerSecond(f, 16);
     print("batch_per_s", batch, "1/s");
     const double direct = directPerSecond(f, 16);

@@ -6,6 +6,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <map>
+#include <memory>
+
 namespace leaf::db {
 
 QString engineName(Engine engine)
@@ -129,10 +132,30 @@ QVariant toStorage(const QVariant &value, Engine engine)
     return value;
 }
 
+namespace {
+
+std::mutex &writerMutexFor(const QString &databaseFile)
+{
+    static std::mutex guard;
+    static std::map<QString, std::unique_ptr<std::mutex>> mutexes;
+    std::lock_guard lock(guard);
+    auto &m = mutexes[databaseFile];
+    if (!m)
+        m = std::make_unique<std::mutex>();
+    return *m;
+}
+
+} // namespace
+
 WriteTransaction::WriteTransaction(QSqlDatabase db)
     : m_db(std::move(db))
 {
-    m_active = run(engineOf(m_db) == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    const bool sqlite = engineOf(m_db) == Engine::Sqlite;
+    if (sqlite)
+        m_processLock = std::unique_lock(writerMutexFor(m_db.databaseName()));
+    m_active = run(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (!m_active && m_processLock.owns_lock())
+        m_processLock.unlock();
 }
 
 WriteTransaction::~WriteTransaction()
@@ -156,11 +179,12 @@ bool WriteTransaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    if (!run(QStringLiteral("COMMIT"))) {
+    const bool committed = run(QStringLiteral("COMMIT"));
+    if (!committed)
         run(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    return true;
+    if (m_processLock.owns_lock())
+        m_processLock.unlock();
+    return committed;
 }
 
 void WriteTransaction::rollback()
@@ -169,6 +193,8 @@ void WriteTransaction::rollback()
         return;
     m_active = false;
     run(QStringLiteral("ROLLBACK"));
+    if (m_processLock.owns_lock())
+        m_processLock.unlock();
 }
 
 } // namespace leaf::db

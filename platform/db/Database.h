@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <mutex>
+
 namespace leaf::db {
 
 enum class Engine { Sqlite, Postgres };
@@ -41,7 +43,9 @@ Engine engineOf(const QSqlDatabase &db);
 QVariant toStorage(const QVariant &value, Engine engine);
 
 // A write transaction that rolls back unless committed. On SQLite it
-// begins IMMEDIATE so that concurrent writers wait for the lock up front.
+// begins IMMEDIATE so that concurrent writers wait for the lock up front;
+// writers of one process queue on a mutex per database file first, so a
+// waiting session wakes as soon as the lock is free instead of polling.
 class WriteTransaction {
 public:
     explicit WriteTransaction(QSqlDatabase db);
@@ -57,6 +61,7 @@ public:
 private:
     bool run(const QString &statement);
     QSqlDatabase m_db;
+    std::unique_lock<std::mutex> m_processLock;
     bool m_active = false;
     QString m_error;
 };
