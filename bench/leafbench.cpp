@@ -178,7 +178,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("sqlite or postgres"), QStringLiteral("ENGINE"), QStringLiteral("sqlite"));
+    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Run only the figures whose name starts with PREFIX"), QStringLiteral("PREFIX"));
     parser.addOption(engineOption);
+    parser.addOption(onlyOption);
     parser.addHelpOption();
     parser.process(app);
     const QString engineText = parser.value(engineOption);
@@ -213,17 +215,24 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    print("read_roundtrip_us", readRoundtripMedianUs(f), "us");
-    print("numbering_per_s_1", numberingPerSecond(f, 1), "1/s");
-    print("numbering_per_s_16", numberingPerSecond(f, 16), "1/s");
-    const double batch1 = batchPerSecond(f, 1);
-    print("batch_per_s_1", batch1, "1/s");
-    const double direct1 = directPerSecond(f, 1);
-    print("direct_per_s_1", direct1, "1/s");
-    const double batch = batchPerSecond(f, 16);
-    print("batch_per_s", batch, "1/s");
-    const double direct = directPerSecond(f, 16);
-    print("direct_per_s", direct, "1/s");
-    print("batch_direct_ratio", direct > 0 ? batch / direct : 0.0, "ratio");
+    const QString only = parser.value(onlyOption);
+    const auto wanted = [&](const char *name) { return only.isEmpty() || QString::fromLatin1(name).startsWith(only); };
+    if (wanted("read_roundtrip_us"))
+        print("read_roundtrip_us", readRoundtripMedianUs(f), "us");
+    if (wanted("numbering_per_s_1"))
+        print("numbering_per_s_1", numberingPerSecond(f, 1), "1/s");
+    if (wanted("numbering_per_s_16"))
+        print("numbering_per_s_16", numberingPerSecond(f, 16), "1/s");
+    if (wanted("batch_per_s_1"))
+        print("batch_per_s_1", batchPerSecond(f, 1), "1/s");
+    if (wanted("direct_per_s_1"))
+        print("direct_per_s_1", directPerSecond(f, 1), "1/s");
+    if (wanted("batch_direct_ratio") || wanted("batch_per_s") || wanted("direct_per_s")) {
+        const double batch = batchPerSecond(f, 16);
+        print("batch_per_s", batch, "1/s");
+        const double direct = directPerSecond(f, 16);
+        print("direct_per_s", direct, "1/s");
+        print("batch_direct_ratio", direct > 0 ? batch / direct : 0.0, "ratio");
+    }
     return 0;
 }
