@@ -1,0 +1,5 @@
+#include "ReportLog.h"
+
+namespace leaf::report {
+Q_LOGGING_CATEGORY(lcReport, "leaf.report")
+}
