@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataPacket.h"
+#include "error/Error.h"
 
 #include <QString>
 #include <QVariantList>
@@ -18,14 +19,9 @@ public:
 };
 
 // An error reported by the server or the connection, with its text.
-class RemoteError : public std::exception {
+class RemoteError : public Error {
 public:
-    explicit RemoteError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const char *what() const noexcept override { return m_utf8.constData(); }
-    const QString &message() const { return m_message; }
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using Error::Error;
 };
 
 } // namespace leaf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataPacket.h"
+#include "error/Error.h"
 
 #include <QCborMap>
 #include <QCborValue>
@@ -32,14 +33,9 @@ Batch decodeBatch(const QCborValue &item);
 
 // A malformed message; the peer that sent it gets an error answer and the
 // connection is closed.
-class WireError : public std::exception {
+class WireError : public Error {
 public:
-    explicit WireError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const char *what() const noexcept override { return m_utf8.constData(); }
-    const QString &message() const { return m_message; }
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using Error::Error;
 };
 
 } // namespace leaf::wire

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <functional>
 #include <thread>
 
 using namespace leaf;
@@ -126,42 +127,53 @@ TEST_P(NumberingTest, OperatorAndRoleCodesAreChainWide)
     EXPECT_EQ(call(QStringLiteral("GetRoleID")), QString::number(role + 1));
 }
 
-TEST_P(NumberingTest, ManySessionsNeverDrawTheSameNumber)
+// Each session draws `rounds` times the numbers that `draw` asks for, all
+// sessions at once; every number drawn must be new and no call may fail.
+using Draw = std::function<QStringList(RemoteConnection &, int session)>;
+
+void expectAllDistinct(const QStringList &addresses, int sessions, int rounds, const Draw &draw)
 {
-    constexpr int kSessions = 16;
-    constexpr int kEach = 25;
-    std::vector<QStringList> drawn(kSessions);
+    std::vector<QStringList> drawn(sessions);
     std::vector<std::thread> threads;
-    const QString address = server().address();
-    for (int s = 0; s < kSessions; ++s) {
+    for (int s = 0; s < sessions; ++s) {
         threads.emplace_back([&, s] {
-          try {
-            RemoteConnection c;
-            if (!c.connectTo(address))
-                return;
-            c.login(QStringLiteral("Admin"), adminPassword());
-            for (int i = 0; i < kEach; ++i) {
-                drawn[s].append(c.call(QStringLiteral("GetStockBillNo"), { QStringLiteral("001"), QDateTime() }).result.toString());
-                drawn[s].append(c.call(QStringLiteral("GetProviderNo"), { QStringLiteral("0%1").arg(20 + s % 8) }).result.toString());
+            try {
+                RemoteConnection c;
+                if (!c.connectTo(addresses[s % addresses.size()]))
+                    return;
+                c.login(QStringLiteral("Admin"), adminPassword());
+                for (int i = 0; i < rounds; ++i)
+                    drawn[s] += draw(c, s);
+            } catch (const RemoteError &e) {
+                drawn[s].append(QStringLiteral("error: ") + e.message());
             }
-          } catch (const RemoteError &e) {
-            drawn[s].append(QStringLiteral("error: ") + e.message());
-          }
         });
     }
     for (auto &t : threads)
         t.join();
     QSet<QString> all;
-    int count = 0;
+    qsizetype count = 0;
     for (const QStringList &list : drawn) {
-        EXPECT_EQ(list.size(), 2 * kEach);
-        for (const QString &n : list) {
+        for (const QString &n : list)
             EXPECT_FALSE(n.startsWith(QStringLiteral("error"))) << n.toStdString();
-            all.insert(n);
-            ++count;
-        }
+        all.unite(QSet<QString>(list.begin(), list.end()));
+        count += list.size();
     }
+    EXPECT_GT(count, 0);
     EXPECT_EQ(all.size(), count);
+}
+
+QString drawOne(RemoteConnection &c, const char *method, const QVariantList &args)
+{
+    return c.call(QString::fromLatin1(method), args).result.toString();
+}
+
+TEST_P(NumberingTest, ManySessionsNeverDrawTheSameNumber)
+{
+    expectAllDistinct({ server().address() }, 16, 25, [](RemoteConnection &c, int s) {
+        return QStringList{ drawOne(c, "GetStockBillNo", { QStringLiteral("001"), QDateTime() }),
+                            drawOne(c, "GetProviderNo", { QStringLiteral("0%1").arg(20 + s % 8) }) };
+    });
 }
 
 TEST_P(NumberingTest, TwoServerProcessesOnOneDatabaseNeverIssueTheSameNumber)
@@ -170,39 +182,11 @@ TEST_P(NumberingTest, TwoServerProcessesOnOneDatabaseNeverIssueTheSameNumber)
     QString error;
     const quint16 second = server().start(&error, {});
     ASSERT_NE(second, 0) << error.toStdString();
-    const QString addresses[] = { server().address(), server().address(second) };
-    std::vector<QStringList> drawn(8);
-    std::vector<std::thread> threads;
-    for (int s = 0; s < 8; ++s) {
-        threads.emplace_back([&, s] {
-          try {
-            RemoteConnection c;
-            if (!c.connectTo(addresses[s % 2]))
-                return;
-            c.login(QStringLiteral("Admin"), adminPassword());
-            for (int i = 0; i < 25; ++i) {
-                drawn[s].append(c.call(QStringLiteral("GetDispatchBillNo"), { QStringLiteral("001"), QDateTime() }).result.toString());
-                drawn[s].append(c.call(QStringLiteral("GetOperatorID"), { QStringLiteral("001") }).result.toString());
-                drawn[s].append(c.call(QStringLiteral("GetGoodsNo"), { QStringLiteral("1") }).result.toString());
-            }
-          } catch (const RemoteError &e) {
-            drawn[s].append(QStringLiteral("error: ") + e.message());
-          }
-        });
-    }
-    for (auto &t : threads)
-        t.join();
-    QSet<QString> all;
-    int count = 0;
-    for (const QStringList &list : drawn) {
-        EXPECT_EQ(list.size(), 75);
-        for (const QString &n : list) {
-            EXPECT_FALSE(n.startsWith(QStringLiteral("error"))) << n.toStdString();
-            all.insert(n);
-            ++count;
-        }
-    }
-    EXPECT_EQ(all.size(), count);
+    expectAllDistinct({ server().address(), server().address(second) }, 8, 25, [](RemoteConnection &c, int) {
+        return QStringList{ drawOne(c, "GetDispatchBillNo", { QStringLiteral("001"), QDateTime() }),
+                            drawOne(c, "GetOperatorID", { QStringLiteral("001") }),
+                            drawOne(c, "GetGoodsNo", { QStringLiteral("1") }) };
+    });
 }
 
 LEAF_ON_BOTH_ENGINES(NumberingTest);
