@@ -6,6 +6,7 @@
 #include "ServerSettings.h"
 #include "db/Database.h"
 #include "money/Money.h"
+#include "process/LocalTime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -175,6 +176,7 @@ double directPerSecond(const Fixture &f, int sessions)
 
 int main(int argc, char *argv[])
 {
+    cacheLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption engineOption(QStringLiteral("engine"), QStringLiteral("sqlite or postgres"), QStringLiteral("ENGINE"), QStringLiteral("sqlite"));

@@ -1,5 +1,6 @@
 #include "Installer.h"
 #include "SetupOptions.h"
+#include "process/LocalTime.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    leaf::cacheLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Leafsetup"));
     QTextStream err(stderr);

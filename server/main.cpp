@@ -2,6 +2,7 @@
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "SessionServer.h"
+#include "process/LocalTime.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ using namespace leaf::server;
 
 int main(int argc, char *argv[])
 {
+    leaf::cacheLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Leafserve"));
 

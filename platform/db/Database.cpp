@@ -118,7 +118,9 @@ QVariant toStorage(const QVariant &value, Engine engine)
         return engine == Engine::Sqlite ? QVariant(m.toDouble()) : QVariant(m.toString());
     }
     if (id == QMetaType::QDateTime) {
-        const QDateTime dt = value.toDateTime().toLocalTime();
+        QDateTime dt = value.toDateTime();
+        if (dt.timeSpec() != Qt::LocalTime)
+            dt = dt.toLocalTime();
         return engine == Engine::Sqlite ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
                                         : QVariant(QDateTime(dt.date(), dt.time()));
     }

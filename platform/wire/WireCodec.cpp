@@ -32,14 +32,20 @@ QString requireText(const QCborValue &item, const char *what)
 
 } // namespace
 
-// RFC 3339 text with the offset from UTC, as tag 0 asks; an invalid
-// date-time travels as null.
+// Tag 0 text of the local wall-clock time, as every program and the
+// database keep it; no offset is computed, since that costs a time-zone
+// look-up per value. An invalid date-time travels as null.
 QCborValue encodeDateTime(const QDateTime &dt)
 {
     if (!dt.isValid())
         return QCborValue(QCborValue::Null);
-    const QDateTime withOffset = dt.toOffsetFromUtc(dt.offsetFromUtc());
-    return QCborValue(QCborKnownTags::DateTimeString, withOffset.toString(Qt::ISODateWithMs));
+    const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
+    return QCborValue(QCborKnownTags::DateTimeString, local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+}
+
+QDateTime asLocalTime(const QDateTime &dt)
+{
+    return dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
 }
 
 QCborValue encodeValue(const QVariant &value)
@@ -102,7 +108,7 @@ QVariant decodeValue(const QCborValue &item)
         const QDateTime dt = item.toDateTime();
         if (!dt.isValid())
             throw WireError(QStringLiteral("malformed date-time"));
-        return dt.toLocalTime();
+        return asLocalTime(dt);
     }
     case QCborValue::Tag: {
         const QCborTag tag = item.tag();
@@ -133,7 +139,7 @@ QVariant decodeValue(const QCborValue &item)
             const QDateTime dt = QDateTime::fromString(requireText(content, "date-time"), Qt::ISODateWithMs);
             if (!dt.isValid())
                 throw WireError(QStringLiteral("malformed date-time"));
-            return dt.toLocalTime();
+            return asLocalTime(dt);
         }
         throw WireError(QStringLiteral("unknown value tag %1").arg(quint64(tag)));
     }
