@@ -1,0 +1,5 @@
+#include "ShellLog.h"
+
+namespace leaf::shell {
+Q_LOGGING_CATEGORY(lcShell, "leaf.shell")
+}

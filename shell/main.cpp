@@ -1,0 +1,52 @@
+// Leafhall, the office client of the tea-shop chain.
+#include "LeafApplication.h"
+#include "ModuleStartup.h"
+#include "TLoginForm.h"
+#include "TMainForm.h"
+#include "TSplashForm.h"
+
+#include "common/Settings.h"
+#include "common/Strconst.h"
+#include "leafcore/TdmTea.h"
+#include "ui/DialogService.h"
+#include "ui/MessageService.h"
+#include "ui/SingleInstance.h"
+
+using namespace leaf;
+
+int main(int argc, char **argv)
+{
+    shell::LeafApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Leafhall"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    common::applyConfigDirArgument(QCoreApplication::arguments());
+
+    ui::SingleInstance guard(common::SClientMrg, common::configDir());
+    if (!guard.tryLock()) {
+        guard.notifyRunning();
+        ui::messageService().info(QStringLiteral("提示！"), common::SClientMrg + QStringLiteral("已经在运行！"));
+        return 0;
+    }
+
+    shell::TSplashForm splash;
+    splash.show();
+    splash.setStatusText(QStringLiteral("Starting..."), 5);
+    shell::pause(100);
+    core::TdmTea dm;
+    const auto status = [&splash](const QString &text, int waitMs) { splash.setStatusText(text, waitMs); };
+
+    {
+        shell::TLoginForm login(status);
+        if (ui::execDialog(login) != QDialog::Accepted)
+            return 0;
+    }
+    if (!shell::loadModules(dm, status))
+        return 1;
+    splash.close();
+
+    shell::TMainForm mainForm;
+    QObject::connect(&guard, &ui::SingleInstance::activationRequested, &mainForm,
+                     [&mainForm] { ui::raiseWindow(&mainForm); });
+    mainForm.showMaximized();
+    return app.exec();
+}
