@@ -1,0 +1,5 @@
+#include "TillLog.h"
+
+namespace leaf::till {
+Q_LOGGING_CATEGORY(lcTill, "leaf.till", QtInfoMsg)
+}

@@ -1,0 +1,16 @@
+// Leaftill: the front-desk till of a tea shop.
+//
+//   Leaftill [--config-dir DIR] [--server HOST[:PORT]]
+//
+// Config.ini and the server list Config.cds live beside the program or in
+// DIR; --server offers an address in the login window's list.
+#include "TillLog.h"
+#include "TillStartup.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return leaf::till::runTill(app);
+}
