@@ -133,6 +133,8 @@ QWidget *GoodsPicker::buildConditions()
     m_dtpFrom = dateBox("dtpFrom");
     m_dtpTo = dateBox("dtpTo");
 
+    for (QLineEdit *edit : { m_edtBarCode, m_edtGoodsName, m_edtGoodsExpr, m_edtSaleCode })
+        edit->setMinimumWidth(120);
     bindCheck(m_chkBarCode, { m_edtBarCode });
     bindCheck(m_chkGoodsName, { m_edtGoodsName });
     bindCheck(m_chkGoodsExpr, { m_edtGoodsExpr });

@@ -6,13 +6,24 @@ namespace leaf::common {
 
 namespace {
 
-QString caseOf(const QString &column, std::initializer_list<const char *> texts)
+const char *const KindTexts[] = { "毛茶", "净茶", "非茶叶" };
+const char *const UseTexts[] = { "进货净茶", "加工净茶", "混合净茶", "进货毛茶", "混合毛茶", "销售退货产生的新茶" };
+
+template <std::size_t N>
+QString caseOf(const QString &column, const char *const (&texts)[N])
 {
     QString sql = QStringLiteral("CASE %1").arg(column);
-    int code = 0;
-    for (const char *text : texts)
-        sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(code++).arg(QString::fromUtf8(text));
+    for (std::size_t code = 0; code < N; ++code)
+        sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(code).arg(QString::fromUtf8(texts[code]));
     return sql + QStringLiteral(" END");
+}
+
+template <std::size_t N>
+QString textOf(const QVariant &code, const char *const (&texts)[N])
+{
+    bool ok = false;
+    const int c = code.toInt(&ok);
+    return ok && c >= 0 && std::size_t(c) < N ? QString::fromUtf8(texts[c]) : QString();
 }
 
 QString escapeLike(const QString &text)
@@ -31,12 +42,22 @@ QString escapeLike(const QString &text)
 
 QString goodsKindTextSql(const QString &column)
 {
-    return caseOf(column, { "毛茶", "净茶", "非茶叶" });
+    return caseOf(column, KindTexts);
 }
 
 QString goodsUseTextSql(const QString &column)
 {
-    return caseOf(column, { "进货净茶", "加工净茶", "混合净茶", "进货毛茶", "混合毛茶", "销售退货产生的新茶" });
+    return caseOf(column, UseTexts);
+}
+
+QString goodsKindText(const QVariant &code)
+{
+    return textOf(code, KindTexts);
+}
+
+QString goodsUseText(const QVariant &code)
+{
+    return textOf(code, UseTexts);
 }
 
 QString likeContains(const QString &text)

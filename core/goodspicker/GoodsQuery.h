@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <optional>
 
@@ -21,6 +22,9 @@ struct SqlStatement {
 // the schema (the server types result columns by name).
 QString goodsKindTextSql(const QString &column);
 QString goodsUseTextSql(const QString &column);
+// The same texts for a code at hand; empty for other codes.
+QString goodsKindText(const QVariant &code);
+QString goodsUseText(const QVariant &code);
 
 // A LIKE pattern that finds `text` anywhere (contains) or at the start
 // (prefix), with "%", "_" and "!" in the text taken literally. Use with

@@ -4,6 +4,8 @@
 
 #include "data/DataPacket.h"
 #include "dataset/ClientDataSet.h"
+#include "ui/DialogService.h"
+#include "ui/MessageService.h"
 
 #include <QSet>
 #include <QStringList>
@@ -40,5 +42,13 @@ inline QStringList keys(std::initializer_list<const char *> items)
     out.sort();
     return out;
 }
+
+// Message boxes and modal dialogs answered by script for a test's lifetime.
+struct ScriptedUi {
+    ui::ScriptedMessageService messages;
+    ui::MessageServiceScope messageScope{ messages };
+    ui::ScriptedDialogService dialogs;
+    ui::DialogServiceScope dialogScope{ dialogs };
+};
 
 } // namespace leaf::test

@@ -1,0 +1,5 @@
+#include "TillDialogsLog.h"
+
+namespace leaf::till {
+Q_LOGGING_CATEGORY(lcTillDialogs, "leaf.till.dialogs")
+}
