@@ -6,6 +6,7 @@
 #include "money/Money.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
@@ -285,7 +286,7 @@ bool Report::writePdf(const QString &path, QString *error) const
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Leafhall"));
-        writer.setTitle(m_template.fileName());
+        writer.setTitle(QFileInfo(m_template.fileName()).completeBaseName());
         printTo(writer);
     }
     if (!file.commit()) {
