@@ -98,28 +98,52 @@ DataPacket StatementRunner::read(const QString &sql, const QVariantList &params)
     const QString table = firstTableOf(sql);
     const int count = record.count();
     packet.columns.reserve(count);
+    QList<FieldType> driverTypes;
+    driverTypes.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QSqlField field = record.field(i);
+        driverTypes.append(typeFromDriver(field, m_engine));
         FieldType type = columnTypeFor(table, field.name());
         if (type == FieldType::Unknown)
-            type = typeFromDriver(field, m_engine);
+            type = driverTypes.last();
         packet.columns.append(Column{ field.name(), type });
     }
+    // Columns are typed by their name in the schema. An expression that
+    // reuses a column's name for a value of another class (a CASE giving
+    // text under the name of an integer column) is typed by its values.
+    QList<bool> mistyped(count, false);
     while (q.next()) {
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
             QVariant value;
             if (!coerceValue(q.value(i), packet.columns[i].type, &value)) {
-                // A stored value of another class than its column's: pass
-                // it on as text rather than lose it.
-                value = q.value(i).toString();
+                mistyped[i] = true;
+                value = q.value(i);
             }
             row.append(std::move(value));
         }
         packet.rows.append(std::move(row));
     }
     q.finish();
+    for (int i = 0; i < count; ++i) {
+        if (!mistyped[i])
+            continue;
+        FieldType type = driverTypes[i];
+        for (const QVariantList &row : std::as_const(packet.rows)) {
+            QVariant probe;
+            if (!coerceValue(row[i], type, &probe)) {
+                type = FieldType::Text;
+                break;
+            }
+        }
+        packet.columns[i].type = type;
+        for (QVariantList &row : packet.rows) {
+            QVariant value;
+            coerceValue(row[i], type, &value);
+            row[i] = std::move(value);
+        }
+    }
     return packet;
 }
 

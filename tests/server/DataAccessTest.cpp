@@ -34,6 +34,17 @@ TEST_P(DataAccessTest, ProvidersReadTheirTablesAndAcceptAClientStatement)
     EXPECT_THROW(admin().query(QStringLiteral("select * from NoSuchTable")), RemoteError);
 }
 
+TEST_P(DataAccessTest, AnAliasThatReusesAColumnNameIsTypedByItsValues)
+{
+    const DataPacket p = admin().query(QStringLiteral(
+        "SELECT CASE IsProduct WHEN 0 THEN '毛茶' WHEN 1 THEN '净茶' ELSE '非茶叶' END AS IsProduct, "
+        "IsProduct AS Kind, SalePrice FROM Goods WHERE ShopCode = '001' ORDER BY GoodsID"));
+    ASSERT_FALSE(p.rows.isEmpty());
+    EXPECT_EQ(p.columns[0].type, FieldType::Text);
+    EXPECT_FALSE(p.rows[0][0].toString().isEmpty());
+    EXPECT_EQ(p.columns[2].type, FieldType::Money);
+}
+
 TEST_P(DataAccessTest, MoneyIsExactAndDateTimesRoundTrip)
 {
     const QDateTime when(QDate(2030, 12, 31), QTime(23, 59, 58, 123));
