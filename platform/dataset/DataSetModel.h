@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientDataSet.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QMetaObject>
@@ -9,7 +11,6 @@ class QAbstractItemView;
 
 namespace leaf {
 
-class ClientDataSet;
 
 enum class FooterKind { None, Sum, Count, Text };
 
