@@ -3,6 +3,7 @@
 #include "TillLog.h"
 #include "common/Settings.h"
 #include "common/Strconst.h"
+#include "checkout/FrontPayForm.h"
 #include "connection/DmCon.h"
 #include "connection/TillMessages.h"
 #include "login/LoginForm.h"
@@ -59,8 +60,11 @@ int runTill(QApplication &app)
     splashHint(QStringLiteral("Ending..."));
     destroySplash();
     app.setApplicationDisplayName(common::SClientAhread);
-    qCInfo(lcTill) << "logged in; the checkout window follows";
-    return 0;
+
+    TFrontPayForm form(dm);
+    QObject::connect(&guard, &ui::SingleInstance::activationRequested, &form, [&form] { ui::raiseWindow(&form); });
+    form.showMaximized();
+    return app.exec();
 }
 
 } // namespace leaf::till

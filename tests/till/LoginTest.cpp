@@ -25,15 +25,13 @@ using leaf::till::TLoginForm;
 
 namespace {
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public TillServerTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_server = new LeafServer(Engine::Sqlite);
-        QString error;
-        ASSERT_TRUE(s_server->create(&error)) << error.toStdString();
-        ASSERT_NE(s_server->start(&error), 0) << error.toStdString();
-        s_admin = s_server->connectAdmin().release();
+        TillServerTest::SetUpTestSuite();
+        if (!s_admin)
+            return;
         // An operator of a shop that does not exist, one of a shop not in use.
         s_admin->exec(QStringLiteral("INSERT INTO ShopInfo (ShopId, ShopName, UseFlag) VALUES ('003', '城西分店', 0)"));
         for (const auto &[code, name, shopCode] : { std::tuple{ "00901", "nowhere", "009" }, std::tuple{ "00301", "closed", "003" } })
@@ -42,12 +40,6 @@ protected:
                           { QString::fromLatin1(code), QString::fromLatin1(name), common::MakeCheckCode(adminPassword()),
                             QString(50, u'0'), QString::fromLatin1(shopCode) });
     }
-    static void TearDownTestSuite()
-    {
-        delete s_admin;
-        delete s_server;
-    }
-
     void SetUp() override { common::setConfigDir(m_dir.path()); }
     void TearDown() override { common::setConfigDir(QString()); }
 
@@ -73,8 +65,6 @@ protected:
         return rows;
     }
 
-    static inline LeafServer *s_server = nullptr;
-    static inline RemoteConnection *s_admin = nullptr;
     QTemporaryDir m_dir;
     ui::ScriptedMessageService messages;
     ui::MessageServiceScope scope{ messages };

@@ -95,4 +95,29 @@ inline QVariantMap saleBillOf(RemoteConnection &db, const QString &billNo)
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 
+// One demo database on SQLite and one server for all tests of a program.
+class TillServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new LeafServer(Engine::Sqlite);
+        QString error;
+        ASSERT_TRUE(s_server->create(&error)) << error.toStdString();
+        ASSERT_NE(s_server->start(&error), 0) << error.toStdString();
+        s_admin = s_server->connectAdmin().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_admin;
+        s_admin = nullptr;
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    RemoteConnection &admin() { return *s_admin; }
+
+    static inline LeafServer *s_server = nullptr;
+    static inline RemoteConnection *s_admin = nullptr;
+};
+
 } // namespace leaf::test::till

@@ -117,6 +117,12 @@ void TBill::moveLast()
     m_endOfList = true;
 }
 
+void TBill::lineChosen()
+{
+    if (hasLines())
+        m_endOfList = false;
+}
+
 // --- Bill
 
 void TBill::StartBill(const QDate &saleDate)

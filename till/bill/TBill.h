@@ -58,6 +58,9 @@ public:
     void moveNext();
     void moveFirst();
     void moveLast();
+    // The cashier put the cursor on a line (a grid click): it is no longer
+    // at the end of the list.
+    void lineChosen();
 
     // --- Members and goods
     // Looks the member up (in use, with a card type); found: starts the bill
