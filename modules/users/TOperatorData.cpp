@@ -5,6 +5,7 @@
 #include "common/CheckCode.h"
 #include "common/LoginState.h"
 #include "dataset/ClientDataSet.h"
+#include "leafcore/FieldText.h"
 #include "leafcore/Rights.h"
 #include "remote/RemoteConnection.h"
 
@@ -106,12 +107,12 @@ std::optional<OperatorItem> TOperatorData::addOperator(const OperatorInput &inpu
         cds.append();
         cds.setFieldValue(QStringLiteral("OperCode"), item.OperCode);
         cds.setFieldValue(QStringLiteral("OperName"), item.OperName);
-        cds.setFieldValue(QStringLiteral("OperDesc"), item.OperDesc);
+        cds.setFieldValue(QStringLiteral("OperDesc"), core::fieldText(item.OperDesc));
         cds.setFieldValue(QStringLiteral("OperPwd"), item.OperPwd);
         cds.setFieldValue(QStringLiteral("RightID"), rightId.toLongLong());
         cds.setFieldValue(QStringLiteral("RightEx"), item.RightEx);
         cds.setFieldValue(QStringLiteral("UseFlag"), item.inUse ? 1 : 0);
-        cds.setFieldValue(QStringLiteral("EmployeeNo"), item.EmployeeNo);
+        cds.setFieldValue(QStringLiteral("EmployeeNo"), core::fieldText(item.EmployeeNo));
         cds.setFieldValue(QStringLiteral("ShopCode"), shopCode);
         cds.setFieldValue(QStringLiteral("Superior"), supervisor ? 1 : 0);
         cds.post();
@@ -147,7 +148,7 @@ bool TOperatorData::modifyOperator(OperatorItem &item, const OperatorInput &inpu
     const QString digest = newPassword ? common::MakeCheckCode(input.password) : item.OperPwd;
     const bool ok = updateOperator(item.OperCode, [&](ClientDataSet &cds) {
         cds.setFieldValue(QStringLiteral("OperName"), input.OperName);
-        cds.setFieldValue(QStringLiteral("OperDesc"), input.OperDesc);
+        cds.setFieldValue(QStringLiteral("OperDesc"), core::fieldText(input.OperDesc));
         cds.setFieldValue(QStringLiteral("UseFlag"), input.inUse ? 1 : 0);
         if (!input.employeeId.isEmpty())
             cds.setFieldValue(QStringLiteral("EmployeeNo"), input.employeeId);

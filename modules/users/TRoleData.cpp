@@ -3,6 +3,7 @@
 #include "UserLog.h"
 
 #include "dataset/ClientDataSet.h"
+#include "leafcore/FieldText.h"
 #include "leafcore/Rights.h"
 #include "remote/RemoteConnection.h"
 
@@ -48,7 +49,7 @@ bool TRoleData::saveRole(RoleItem &role)
         cds.setFieldValue(QStringLiteral("RightID"), id.toLongLong());
         cds.setFieldValue(QStringLiteral("RightName"), role.RightName);
         cds.setFieldValue(QStringLiteral("RightPic"), core::rights::normalized(role.RightPic));
-        cds.setFieldValue(QStringLiteral("ReMark"), role.ReMark);
+        cds.setFieldValue(QStringLiteral("ReMark"), core::fieldText(role.ReMark));
         cds.post();
         if (cds.applyUpdates(0) > 0) {
             qCWarning(lcUser).noquote() << "role not saved:" << cds.deltaErrors().join(QStringLiteral("; "));

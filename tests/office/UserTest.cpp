@@ -315,6 +315,12 @@ TEST_F(UserTest, OperatorDialogChecksInOrderAndSupervisorAddsSupervisor)
         ASSERT_NE(tree(form).currentItem(), nullptr);
         EXPECT_EQ(tree(form).currentItem()->text(0), QStringLiteral("newop1"));
         EXPECT_EQ(tree(form).currentItem()->parent()->text(0), QStringLiteral("收银员"));
+        // Fields left empty do not stop later changes of the new row.
+        messages().clear();
+        click(form, "btnMod");
+        ASSERT_TRUE(toggle(form, QStringLiteral("员工信息")));
+        click(form, "btnSave");
+        EXPECT_EQ(messages().texts(), QStringList{ QStringLiteral("保存成功！") });
 
         // With a shop chosen: an ordinary operator of that shop, the
         // employee taken from the list.
@@ -340,7 +346,9 @@ TEST_F(UserTest, OperatorDialogChecksInOrderAndSupervisorAddsSupervisor)
     const QVariantList &first = rows.rows.at(0);
     EXPECT_EQ(first.at(1).toString(), common::MakeCheckCode(QStringLiteral("secret")));
     EXPECT_EQ(first.at(2).toInt(), 2);
-    EXPECT_EQ(first.at(3).toString(), QString(50, u'0'));
+    QString employeeRight(50, u'0');
+    employeeRight[9] = u'1';
+    EXPECT_EQ(first.at(3).toString(), employeeRight);   // saved after it was added
     EXPECT_EQ(first.at(4).toInt(), 1);
     EXPECT_EQ(first.at(5).toString(), QString());   // the name was typed
     EXPECT_EQ(first.at(6).toString(), QStringLiteral("001"));

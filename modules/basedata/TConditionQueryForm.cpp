@@ -1,0 +1,59 @@
+#include "TConditionQueryForm.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace leaf::basedata {
+
+TConditionQueryForm::TConditionQueryForm(QWidget *parent)
+    : QDialog(parent)
+    , m_form(new QFormLayout)
+{
+    setWindowTitle(QStringLiteral("查询"));
+    auto *buttons = new QDialogButtonBox(this);
+    auto *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_form);
+    layout->addWidget(buttons);
+}
+
+void TConditionQueryForm::addCondition(const char *name, const QString &label, const QString &condition, const QString &hint)
+{
+    auto *box = new QCheckBox(label, this);
+    box->setObjectName(QStringLiteral("chk") + QString::fromLatin1(name));
+    auto *editor = new QLineEdit(this);
+    editor->setObjectName(QStringLiteral("edt") + QString::fromLatin1(name));
+    editor->setEnabled(false);
+    if (!hint.isEmpty())
+        editor->setToolTip(hint);
+    connect(box, &QCheckBox::toggled, editor, [editor](bool on) {
+        editor->setEnabled(on);
+        if (on)
+            editor->setFocus();
+    });
+    m_form->addRow(box, editor);
+    m_conditions.append({ box, editor, condition });
+}
+
+void TConditionQueryForm::appendConditions(QString *sql, QVariantList *params) const
+{
+    for (const Condition &c : m_conditions) {
+        const QString text = c.editor->text().trimmed();
+        if (!c.box->isChecked() || text.isEmpty())
+            continue;
+        *sql += QStringLiteral(" and ") + c.sql;
+        params->append(text);
+    }
+}
+
+} // namespace leaf::basedata
