@@ -24,9 +24,10 @@ namespace {
 const QString PromptCaption = QStringLiteral("提示");
 }
 
-TLoginForm::TLoginForm(StatusFn status, QWidget *parent)
+TLoginForm::TLoginForm(StatusFn status, const QString &defaultAddress, QWidget *parent)
     : QDialog(parent)
     , m_status(std::move(status))
+    , m_defaultAddress(defaultAddress.trimmed())
 {
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("登录到－") + common::SClientMrg);
@@ -85,6 +86,8 @@ void TLoginForm::prepare()
         cmbAppName->addItems(m_servers.addresses());
         cmbAppName->setCurrentIndex(cmbAppName->findText(m_servers.currentAddress()));
     }
+    if (cmbAppName->count() == 0 && !m_defaultAddress.isEmpty())
+        cmbAppName->setEditText(m_defaultAddress);
     const QString selected = cmbAppName->currentText().trimmed();
     status(QStringLiteral("正在连接应用服务器..."), 100);
     // A first start has no address to try yet.

@@ -26,7 +26,8 @@ public:
     // Shows a status text on the splash and waits the milliseconds given.
     using StatusFn = std::function<void(const QString &text, int waitMs)>;
 
-    explicit TLoginForm(StatusFn status = {}, QWidget *parent = nullptr);
+    // `defaultAddress` is offered when no server has been used yet.
+    explicit TLoginForm(StatusFn status = {}, const QString &defaultAddress = {}, QWidget *parent = nullptr);
 
     int failedAttempts() const { return m_failures; }
     const ServerList &serverList() const { return m_servers; }
@@ -42,6 +43,7 @@ private:
     void status(const QString &text, int waitMs) const;
 
     StatusFn m_status;
+    QString m_defaultAddress;
     ServerList m_servers;
     int m_failures = 0;
 

@@ -14,6 +14,23 @@
 
 using namespace leaf;
 
+namespace {
+
+// "--server ADDRESS" or "--server=ADDRESS": the address offered at the
+// first login, before any server has been used.
+QString serverArgument(const QStringList &arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--server") && i + 1 < arguments.size())
+            return arguments.at(i + 1);
+        if (arguments.at(i).startsWith(QLatin1String("--server=")))
+            return arguments.at(i).mid(int(qstrlen("--server=")));
+    }
+    return {};
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     shell::LeafApplication app(argc, argv);
@@ -36,7 +53,7 @@ int main(int argc, char **argv)
     const auto status = [&splash](const QString &text, int waitMs) { splash.setStatusText(text, waitMs); };
 
     {
-        shell::TLoginForm login(status);
+        shell::TLoginForm login(status, serverArgument(QCoreApplication::arguments()));
         if (ui::execDialog(login) != QDialog::Accepted)
             return 0;
     }

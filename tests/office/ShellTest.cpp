@@ -151,6 +151,21 @@ TEST_F(ShellTest, SuccessfulLoginsRememberTheServers)
     }
 }
 
+TEST_F(ShellTest, AddressGivenAtStartIsOfferedUntilAServerWasUsed)
+{
+    {
+        TLoginForm form({}, server().address());
+        EXPECT_EQ(child<QComboBox>(form, "cmbAppName")->currentText(), server().address());
+        EXPECT_EQ(dm().connectedAddress(), server().address());   // connected at opening
+        form.show();
+        fill(form, localhostAddress(), QStringLiteral("Admin"), adminPassword());
+        click(form, "btnLogin");
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    TLoginForm form({}, server().address());
+    EXPECT_EQ(child<QComboBox>(form, "cmbAppName")->currentText(), localhostAddress());
+}
+
 TEST_F(ShellTest, AListWithoutMarkSelectsItsFirstAddress)
 {
     ClientDataSet list;
