@@ -12,6 +12,7 @@
 #include "ui/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QThread>
 
 namespace leaf::till {
@@ -34,6 +35,7 @@ QString optionValue(const QStringList &args, const QString &name)
 int runTill(QApplication &app)
 {
     common::applyConfigDirArgument(app.arguments());
+    QDir().mkpath(common::configDir());
     ui::SingleInstance guard(QStringLiteral("Leaftill"), common::configDir());
     if (!guard.tryLock()) {
         guard.notifyRunning();

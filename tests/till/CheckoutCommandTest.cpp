@@ -190,10 +190,19 @@ TEST_F(CheckoutCommandTest, AShiftChangeReplacesTheEngineWithoutDoublingTheBankL
     open();
     sell(QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("360"));
     const leaf::till::TBill *before = &bill();
-    dialogs.expect(QStringLiteral("TLoginForm"), [](QDialog &) { return int(QDialog::Rejected); });
+    // A refused login, then cancelled: the running login goes on.
+    dialogs.expect(QStringLiteral("TLoginForm"), [](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("cmbAppName"))->setEditText(s_server->address());
+        d.findChild<QLineEdit *>(QStringLiteral("edtLogName"))->setText(QStringLiteral("dianzhang"));
+        d.findChild<QLineEdit *>(QStringLiteral("edtPassWord"))->setText(QStringLiteral("wrong"));
+        d.findChild<QPushButton *>(QStringLiteral("btnLogin"))->click();
+        return int(QDialog::Rejected);
+    });
     enter(QStringLiteral("//"));
+    EXPECT_EQ(messages.texts(), QStringList{ QStringLiteral("密码不正确！") });
     EXPECT_EQ(&bill(), before) << "a cancelled shift change changes nothing";
-    EXPECT_EQ(gridRows(), 1);
+    sell(QStringLiteral("1003"), QStringLiteral("1"), QStringLiteral("168"));
+    EXPECT_EQ(gridRows(), 2);
 
     dialogs.expect(QStringLiteral("TLoginForm"), [](QDialog &d) {
         d.findChild<QComboBox *>(QStringLiteral("cmbAppName"))->setEditText(s_server->address());

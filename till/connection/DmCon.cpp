@@ -8,6 +8,7 @@ namespace leaf::till {
 
 TdmCon::TdmCon(QObject *parent)
     : QObject(parent)
+    , m_conn(std::make_unique<RemoteConnection>())
 {
     reloadSettings();
 }
@@ -22,8 +23,13 @@ void TdmCon::reloadSettings()
 
 bool TdmCon::ConnectServer(const QString &host)
 {
+    return connectServer(*m_conn, host);
+}
+
+bool TdmCon::connectServer(RemoteConnection &connection, const QString &host)
+{
     QString error;
-    if (m_conn.connectTo(host, &error))
+    if (connection.connectTo(host, &error))
         return true;
     qCWarning(lcTill).noquote() << "cannot reach" << host << ":" << error;
     common::ShowMyError(QStringLiteral("请检查网络是否连接或者远程服务器是否启动!"));
@@ -33,8 +39,13 @@ bool TdmCon::ConnectServer(const QString &host)
 QString TdmCon::NewBillNo(BillKind kind, const QDate &date)
 {
     static const char *const methods[] = { "GetSaleBillNo", "GetBackSaleBillNo", "GetPrelibationBillNo" };
-    const CallResult r = m_conn.call(QString::fromLatin1(methods[int(kind)]), { m_login.shopCode, date });
+    const CallResult r = m_conn->call(QString::fromLatin1(methods[int(kind)]), { m_login.shopCode, date });
     return r.result.toString();
+}
+
+void TdmCon::adoptConnection(std::unique_ptr<RemoteConnection> connection)
+{
+    m_conn = std::move(connection);
 }
 
 void TdmCon::setBill(std::unique_ptr<TBill> bill)

@@ -25,12 +25,16 @@ public:
     explicit TdmCon(QObject *parent = nullptr);
     ~TdmCon() override;
 
-    RemoteConnection &skcConn() { return m_conn; }
+    RemoteConnection &skcConn() { return *m_conn; }
 
     // Connects to "host" or "host:port" (port 211 by default). On failure
     // shows "请检查网络是否连接或者远程服务器是否启动!" and returns false.
     bool ConnectServer(const QString &host);
-    bool isConnected() const { return m_conn.isConnected(); }
+    static bool connectServer(RemoteConnection &connection, const QString &host);
+    bool isConnected() const { return m_conn->isConnected(); }
+    // Takes over the connection of a shift change's login; the one before
+    // is closed.
+    void adoptConnection(std::unique_ptr<RemoteConnection> connection);
 
     // A new number from the server's counter of the kind for the login's
     // shop. Throws RemoteError.
@@ -57,7 +61,7 @@ public:
     void releaseBill();
 
 private:
-    RemoteConnection m_conn;
+    std::unique_ptr<RemoteConnection> m_conn;
     TillSettings m_settings;
     ReceiptHeader m_header;
     TillLogin m_login;

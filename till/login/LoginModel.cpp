@@ -52,15 +52,24 @@ LoginAnswer LoginModel::login(const QString &typedAddress, const QString &typedN
         return { LoginAnswer::Outcome::Stay, Focus::Password };
     }
 
-    const bool keep = m_servers.isOpen() && m_servers.currentAddress() == address && m_dm.isConnected();
-    if (!keep && !m_dm.ConnectServer(address))
-        return { LoginAnswer::Outcome::Stay, Focus::Address };
+    std::unique_ptr<RemoteConnection> fresh;
+    RemoteConnection *connection = &m_dm.skcConn();
+    if (m_dm.bill()) {
+        fresh = std::make_unique<RemoteConnection>();
+        connection = fresh.get();
+        if (!TdmCon::connectServer(*connection, address))
+            return { LoginAnswer::Outcome::Stay, Focus::Address };
+    } else {
+        const bool keep = m_servers.isOpen() && m_servers.currentAddress() == address && m_dm.isConnected();
+        if (!keep && !m_dm.ConnectServer(address))
+            return { LoginAnswer::Outcome::Stay, Focus::Address };
+    }
 
     try {
-        const CallResult r = m_dm.skcConn().login(userName, password, QStringLiteral("Leafhall"));
+        const CallResult r = connection->login(userName, password, QStringLiteral("Leafhall"));
         switch (r.result.toInt()) {
         case 0:
-            return accept(address, userName, r);
+            return accept(address, userName, r, *connection, std::move(fresh));
         case 1:
             QApplication::beep();
             tipError(QStringLiteral("此帐号不存在！"));
@@ -86,7 +95,8 @@ LoginAnswer LoginModel::login(const QString &typedAddress, const QString &typedN
     }
 }
 
-LoginAnswer LoginModel::accept(const QString &address, const QString &userName, const CallResult &r)
+LoginAnswer LoginModel::accept(const QString &address, const QString &userName, const CallResult &r,
+                               RemoteConnection &connection, std::unique_ptr<RemoteConnection> fresh)
 {
     try {
         m_servers.remember(address);
@@ -106,7 +116,7 @@ LoginAnswer LoginModel::accept(const QString &address, const QString &userName, 
 
     // The shop is checked before anything of the login is taken over, so
     // a refused login at a shift change leaves the running one in place.
-    const DataPacket shop = m_dm.skcConn().query(QStringLiteral("SELECT UseFlag FROM ShopInfo WHERE ShopId = ?"), { who.shopCode });
+    const DataPacket shop = connection.query(QStringLiteral("SELECT UseFlag FROM ShopInfo WHERE ShopId = ?"), { who.shopCode });
     QString refusal;
     if (shop.rows.isEmpty())
         refusal = QStringLiteral("管理员所属分店不存在！");
@@ -119,9 +129,20 @@ LoginAnswer LoginModel::accept(const QString &address, const QString &userName, 
         return { LoginAnswer::Outcome::Stay, LoginAnswer::Focus::UserName };
     }
 
+    if (fresh) {
+        // The session of the login before ends with the shift.
+        const TillLogin &before = m_dm.login();
+        try {
+            m_dm.skcConn().call(QStringLiteral("ClientLogOut"), { before.shopCode, before.clientAddress });
+        } catch (const RemoteError &e) {
+            qCWarning(lcTill).noquote() << "ClientLogOut of the shift before:" << e.message();
+        }
+    }
     m_dm.setLogin(who);
-    m_dm.setBill(std::make_unique<TBill>(m_dm.skcConn(), SaleContext{ who.shopCode, who.shopName, who.operCode, who.operName },
+    m_dm.setBill(std::make_unique<TBill>(connection, SaleContext{ who.shopCode, who.shopName, who.operCode, who.operName },
                                          BillOptions{ m_dm.settings().refusesShortStock(), m_dm.settings().proposesPrice() }));
+    if (fresh)
+        m_dm.adoptConnection(std::move(fresh));
 
     common::LoginState &state = common::loginState();
     state.clear();

@@ -3,6 +3,11 @@
 #include "data/DataPacket.h"
 
 #include <QString>
+#include <memory>
+
+namespace leaf {
+class RemoteConnection;
+}
 
 namespace leaf::till {
 
@@ -22,8 +27,9 @@ struct LoginAnswer {
 // counts failures (the third ends the window), remembers the server,
 // checks the operator's shop and, on success, sets the login context and a
 // new sale engine in the connection module and announces the client
-// (ClientLogin). A login refused at any step changes nothing of an
-// earlier login.
+// (ClientLogin). A login while another one runs (a shift change) uses a
+// connection of its own, so a refused one changes nothing of the running
+// login; a successful one takes the place of the running one.
 class LoginModel {
 public:
     LoginModel(TdmCon &dm, ServerList &servers);
@@ -32,7 +38,8 @@ public:
 
 private:
     LoginAnswer failure(LoginAnswer::Focus focus);
-    LoginAnswer accept(const QString &address, const QString &userName, const CallResult &r);
+    LoginAnswer accept(const QString &address, const QString &userName, const CallResult &r, RemoteConnection &connection,
+                       std::unique_ptr<RemoteConnection> fresh);
 
     TdmCon &m_dm;
     ServerList &m_servers;
