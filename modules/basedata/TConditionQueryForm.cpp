@@ -27,12 +27,12 @@ TConditionQueryForm::TConditionQueryForm(QWidget *parent)
     layout->addWidget(buttons);
 }
 
-void TConditionQueryForm::addCondition(const char *name, const QString &label, const QString &condition, const QString &hint)
+void TConditionQueryForm::addCondition(const QString &field, const QString &label, const QString &hint)
 {
     auto *box = new QCheckBox(label, this);
-    box->setObjectName(QStringLiteral("chk") + QString::fromLatin1(name));
+    box->setObjectName(QStringLiteral("chk") + field);
     auto *editor = new QLineEdit(this);
-    editor->setObjectName(QStringLiteral("edt") + QString::fromLatin1(name));
+    editor->setObjectName(QStringLiteral("edt") + field);
     editor->setEnabled(false);
     if (!hint.isEmpty())
         editor->setToolTip(hint);
@@ -42,18 +42,18 @@ void TConditionQueryForm::addCondition(const char *name, const QString &label, c
             editor->setFocus();
     });
     m_form->addRow(box, editor);
-    m_conditions.append({ box, editor, condition });
+    m_rows.append({ field, box, editor });
 }
 
-void TConditionQueryForm::appendConditions(QString *sql, QVariantList *params) const
+QList<TConditionQueryForm::Condition> TConditionQueryForm::conditions() const
 {
-    for (const Condition &c : m_conditions) {
-        const QString text = c.editor->text().trimmed();
-        if (!c.box->isChecked() || text.isEmpty())
-            continue;
-        *sql += QStringLiteral(" and ") + c.sql;
-        params->append(text);
+    QList<Condition> result;
+    for (const Row &row : m_rows) {
+        const QString text = row.editor->text().trimmed();
+        if (row.box->isChecked() && !text.isEmpty())
+            result.append({ row.field, text });
     }
+    return result;
 }
 
 } // namespace leaf::basedata

@@ -183,7 +183,11 @@ bool TEmployee::QueryRecords(QWidget *parent)
             return false;
         QString sql = viewQuery();
         QVariantList params = viewParams();
-        dialog.appendConditions(&sql, &params);
+        // Both boxes match the whole text.
+        for (const auto &condition : dialog.conditions()) {
+            sql += QStringLiteral(" and e.%1 = ?").arg(condition.field == Id ? Id : QStringLiteral("EmployeeName"));
+            params.append(condition.text);
+        }
         cdsView.close();
         cdsView.setCommandText(sql);
         cdsView.setParams(params);

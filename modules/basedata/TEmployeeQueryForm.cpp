@@ -6,8 +6,8 @@ TEmployeeQueryForm::TEmployeeQueryForm(QWidget *parent)
     : TConditionQueryForm(parent)
 {
     setObjectName(QStringLiteral("TEmployeeQueryForm"));
-    addCondition("EmployeeId", QStringLiteral("员工编号："), QStringLiteral("e.EmployeeId = ?"));
-    addCondition("EmployeeName", QStringLiteral("员工姓名："), QStringLiteral("e.EmployeeName = ?"));
+    addCondition(QStringLiteral("EmployeeId"), QStringLiteral("员工编号："));
+    addCondition(QStringLiteral("EmployeeName"), QStringLiteral("员工姓名："));
 }
 
 } // namespace leaf::basedata
