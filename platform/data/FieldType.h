@@ -26,7 +26,15 @@ FieldType fieldTypeFromName(const QString &name);
 // Returns false when the value cannot be read as that class.
 bool coerceValue(const QVariant &in, FieldType type, QVariant *out);
 
-// True when the variant holds no value.
-inline bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+// True when the variant holds no value. A null QString counts as null too:
+// the database stores it as NULL, so it must be compared as one.
+inline bool isNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString *>(v.constData())->isNull();
+    return false;
+}
 
 } // namespace leaf

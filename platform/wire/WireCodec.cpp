@@ -50,7 +50,7 @@ QDateTime asLocalTime(const QDateTime &dt)
 
 QCborValue encodeValue(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    if (isNull(value))
         return QCborValue(QCborValue::Null);
     const int id = value.metaType().id();
     if (id == qMetaTypeId<Money>()) {

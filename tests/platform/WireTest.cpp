@@ -44,6 +44,17 @@ TEST(Wire, EveryValueClassRoundTrips)
     }
 }
 
+TEST(Wire, ANullStringIsANullValue)
+{
+    // The database stores a null QString as NULL, so it must travel and
+    // compare as null, or a row saved with an empty field is never found
+    // again by its original values.
+    EXPECT_TRUE(isNull(QVariant(QString())));
+    EXPECT_FALSE(isNull(QVariant(QStringLiteral(""))));
+    EXPECT_TRUE(encodeValue(QVariant(QString())).isNull());
+    EXPECT_EQ(roundTrip(QVariant(QStringLiteral(""))).toString(), QStringLiteral(""));
+}
+
 TEST(Wire, DecimalFractionsOfOtherExponentsBecomeMoney)
 {
     const auto money = [](qint64 exponent, qint64 mantissa) {
