@@ -204,7 +204,10 @@ QCborMap Session::handleBatch(const QCborMap &request)
                 QCborMap r;
                 r.insert(key::Provider, step.provider);
                 r.insert(key::Sql, step.commandText);
-                results.append(runner.execute(statementFor(r), step.params));
+                const qint64 affected = runner.execute(statementFor(r), step.params);
+                if (affected < step.minRows)
+                    throw RequestError(QStringLiteral("没有找到要修改的记录（%1 行，应至少 %2 行）").arg(affected).arg(step.minRows));
+                results.append(affected);
                 break;
             }
             case BatchStep::Kind::Apply: {

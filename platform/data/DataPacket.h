@@ -61,6 +61,7 @@ struct BatchStep {
     QVariantList params;       // Execute: bound parameters; Call: arguments
     QString method;            // Call
     Delta delta;               // Apply
+    qint64 minRows = 0;        // Execute: fewer rows affected fails the batch
 };
 
 struct Batch {
@@ -74,6 +75,13 @@ struct Batch {
         s.commandText = sql;
         s.params = params;
         steps.append(s);
+    }
+    // A statement that must change at least `minRows` rows (an account or a
+    // stock row that has to exist); fewer fails the whole batch.
+    void executeExpecting(qint64 minRows, const QString &sql, const QVariantList &params = {})
+    {
+        execute(sql, params);
+        steps.last().minRows = minRows;
     }
     void apply(const QString &provider, const QString &commandText, const Delta &delta)
     {

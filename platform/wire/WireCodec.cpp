@@ -272,6 +272,8 @@ QCborValue encodeBatch(const Batch &batch)
             m.insert(QStringLiteral("provider"), s.provider);
             m.insert(QStringLiteral("sql"), s.commandText);
             m.insert(QStringLiteral("params"), encodeValues(s.params));
+            if (s.minRows > 0)
+                m.insert(QStringLiteral("min"), s.minRows);
             break;
         case BatchStep::Kind::Apply:
             m.insert(QStringLiteral("provider"), s.provider);
@@ -303,6 +305,7 @@ Batch decodeBatch(const QCborValue &item)
             s.provider = requireText(m.value(QStringLiteral("provider")), "provider");
             s.commandText = requireText(m.value(QStringLiteral("sql")), "statement");
             s.params = decodeValues(m.value(QStringLiteral("params")));
+            s.minRows = m.value(QStringLiteral("min")).toInteger(0);
             break;
         case BatchStep::Kind::Apply:
             s.provider = requireText(m.value(QStringLiteral("provider")), "provider");

@@ -153,6 +153,13 @@ TEST_P(DataAccessTest, ABatchIsAllOrNothing)
     EXPECT_TRUE(scalar(QStringLiteral("SELECT BillNo FROM AccTranLog WHERE BillNo = 'T-BATCH'")).isNull());
     EXPECT_EQ(scalar(balanceSql, { account }).value<Money>(), before);
 
+    // A step that must change a row and finds none fails the batch too.
+    Batch missing = batch;
+    missing.steps.removeLast();
+    missing.executeExpecting(1, QStringLiteral("UPDATE Account SET Money = Money + 1 WHERE AccountID = 'no-such-account'"));
+    EXPECT_THROW(admin().batch(missing), RemoteError);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT BillNo FROM SaleBill WHERE BillNo = 'T-BATCH'")).isNull());
+
     batch.steps.removeLast();
     const BatchResult ok = admin().batch(batch);
     ASSERT_EQ(ok.stepResults.size(), 4);
