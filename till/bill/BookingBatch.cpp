@@ -10,7 +10,8 @@ constexpr int cardFeeLogType = 10;
 
 void changeAccount(Batch &batch, const QString &account, Money change)
 {
-    batch.execute(QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) + ? WHERE AccountID = ?"),
+    // The account must still be there, or the money would go nowhere.
+    batch.executeExpecting(1, QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) + ? WHERE AccountID = ?"),
                   { QVariant::fromValue(change), account });
 }
 
@@ -38,8 +39,8 @@ void appendLineAndTakingSteps(Batch &batch, const Booking &b)
 {
     const QDateTime factDate = b.saleDateTime.date().startOfDay();
     for (const BookingLine &l : b.lines) {
-        batch.execute(QStringLiteral("UPDATE Goods SET Stocks = coalesce(Stocks, 0) - ? "
-                                     "WHERE GoodsID = ? AND ShopCode = ? AND UnitName = ?"),
+        batch.executeExpecting(1, QStringLiteral("UPDATE Goods SET Stocks = coalesce(Stocks, 0) - ? "
+                                                 "WHERE GoodsID = ? AND ShopCode = ? AND UnitName = ?"),
                       { l.quantity, l.goodsId, b.shopCode, l.unitName });
         batch.execute(QStringLiteral("INSERT INTO StockLog (BillNo, GoodsID, UnitName, Stocks, StockNum, PriceNum, "
                                      "BillTypeID, IsSubJoin, FactDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -59,8 +60,8 @@ void appendChargeAndFeeSteps(Batch &batch, const Booking &b)
                                      "SELECT ?, ?, ?, ?, 0 WHERE NOT EXISTS "
                                      "(SELECT 1 FROM tCustomerShop WHERE CustomerID = ? AND ShopCode = ?)"),
                       { b.memberNo, b.memberName, b.shopCode, b.shopName, b.memberNo, b.shopCode });
-        batch.execute(QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) + ? "
-                                     "WHERE CustomerID = ? AND ShopCode = ?"),
+        batch.executeExpecting(1, QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) + ? "
+                                                 "WHERE CustomerID = ? AND ShopCode = ?"),
                       { QVariant::fromValue(b.amount), b.memberNo, b.shopCode });
     }
     if (b.payment == PaymentKind::Card && b.fee > Money()) {
