@@ -34,11 +34,20 @@ if [ "$(id -u)" -ne 0 ] && [ "$port" -lt 1024 ]; then port=2110; fi
 headless=()
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then headless=(--headless); fi
 
+# Where a display exists, the till and the office client open at their
+# login windows with this server in their lists.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  mkdir -p "$home/till" "$home/office"
+  (sleep 2; exec "$bin/Leaftill" --config-dir "$home/till" --server "127.0.0.1:$port") &
+  (sleep 2; exec "$bin/Leafhall" --config-dir "$home/office" --server "127.0.0.1:$port") &
+fi
+
 cat <<INFO
 
 Leafhall application server on port $port (database: $server_dir/Leafhall.db)
   Log in as:   Admin / $(cat "$password_file" 2>/dev/null || echo "(the password given when the database was created)")
-  Till demo:   see README.md (demo operators use the same password)
+  Till:        Leaftill opens where a display exists; cashier shouyin (shop 002 城东分店), same password
+  Office:      Leafhall opens where a display exists; log in as Admin
   Try it:      LEAF_PW=\$(cat $password_file) $bin/leafctl --host 127.0.0.1:$port --user Admin --password-env LEAF_PW query "select ShopId, ShopName from ShopInfo"
   Stop:        Ctrl+C
 

@@ -1,4 +1,5 @@
 // Leafhall, the office client of the tea-shop chain.
+#include "process/LocalTime.h"
 #include "LeafApplication.h"
 #include "ModuleStartup.h"
 #include "TLoginForm.h"
@@ -33,6 +34,7 @@ QString serverArgument(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    leaf::cacheLocalTimeZone();
     shell::LeafApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Leafhall"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));

@@ -6,11 +6,13 @@
 // DIR; --server offers an address in the login window's list.
 #include "TillLog.h"
 #include "TillStartup.h"
+#include "process/LocalTime.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    leaf::cacheLocalTimeZone();
     QApplication app(argc, argv);
     return leaf::till::runTill(app);
 }
