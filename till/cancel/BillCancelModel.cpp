@@ -3,6 +3,7 @@
 #include "TillLog.h"
 #include "dataset/FieldValue.h"
 #include "members/TillSql.h"
+#include "members/TillValues.h"
 #include "remote/RemoteConnection.h"
 
 namespace leaf::till {
@@ -19,16 +20,6 @@ constexpr int cancelled = 4;
 constexpr int takingsLog = 5;
 constexpr int cancelledTakingsLog = 7;
 constexpr int cancelledMovement = 14;
-
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
-
-Money moneyOf(const QVariant &v)
-{
-    return isNull(v) ? Money() : fieldvalue::toMoney(v, QString());
-}
 
 const QString billTable = QStringLiteral(
     "SELECT t.* FROM (SELECT SaleBill.*, Customers.CustomerName FROM SaleBill "
@@ -136,7 +127,7 @@ std::optional<QString> BillCancelModel::refusal(const QString &billNo, QVariantL
     if (p.rows.isEmpty())
         return QStringLiteral("销售单不存在");
     const QVariantList &row = p.rows.first();
-    if (!moneyOf(row.value(0)).isZero() || row.value(4).toInt() != 0)
+    if (!value::moneyOf(row.value(0)).isZero() || row.value(4).toInt() != 0)
         return QStringLiteral("该销售单已办理退货，无法消单");
     if (bill)
         *bill = row;
@@ -152,7 +143,7 @@ BillCancelModel::CancelResult BillCancelModel::cancelBill(const QString &billNo,
             result.message = *no;
             return result;
         }
-        const Money saleSum = moneyOf(bill.value(1));
+        const Money saleSum = value::moneyOf(bill.value(1));
         const int state = int(fieldvalue::toInteger(bill.value(2), QStringLiteral("IsClose")));
         const QString customerId = bill.value(3).toString();
 
@@ -174,11 +165,11 @@ BillCancelModel::CancelResult BillCancelModel::cancelBill(const QString &billNo,
                           { cancelledTakingsLog, billNo, takingsLog });
             batch.execute(QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) - ? WHERE AccountID = "
                                          "(SELECT min(Account) FROM AccTranLog WHERE BillNo = ? AND Type = ?)"),
-                          { money(saleSum), billNo, cancelledTakingsLog });
+                          { value::money(saleSum), billNo, cancelledTakingsLog });
         } else {
             batch.execute(QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) - ? "
                                          "WHERE CustomerID = ? AND ShopCode = ?"),
-                          { money(saleSum), customerId, m_login.shopCode });
+                          { value::money(saleSum), customerId, m_login.shopCode });
         }
         // The sale's movements (of a paid sale or a sale on account) become
         // cancelled ones, and their quantities go back into stock.

@@ -8,6 +8,7 @@
 #include "dataset/DataSetModel.h"
 #include "members/FooterGrid.h"
 #include "members/Guarded.h"
+#include "members/TillWidgets.h"
 #include "ui/DialogService.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,14 +24,6 @@
 namespace leaf::till {
 
 namespace {
-
-QPushButton *toolButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QWidget *titled(const QString &title, QWidget *content, QWidget *parent)
 {
@@ -64,9 +56,9 @@ void TDelBillForm::buildUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *tools = new QHBoxLayout;
-    QPushButton *queryButton = toolButton(QStringLiteral("查  询"), "btnQuery", this);
-    QPushButton *cancelButton = toolButton(QStringLiteral("消  单"), "btnCancelBill", this);
-    QPushButton *closeButton = toolButton(QStringLiteral("关  闭 "), "btnClose", this);
+    QPushButton *queryButton = commandButton(QStringLiteral("查  询"), "btnQuery", this);
+    QPushButton *cancelButton = commandButton(QStringLiteral("消  单"), "btnCancelBill", this);
+    QPushButton *closeButton = commandButton(QStringLiteral("关  闭 "), "btnClose", this);
     for (QPushButton *b : { queryButton, cancelButton, closeButton })
         tools->addWidget(b);
     tools->addStretch();
@@ -112,12 +104,7 @@ void TDelBillForm::buildUi()
     bills->setFooter(QStringLiteral("SaleSum"), FooterKind::Sum, QStringLiteral("￥0.00"));
     m_billGrid->setDataSet(&m_model.bills());
     QTableView *billView = m_billGrid->view();
-    billView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(billView, &QWidget::customContextMenuRequested, this, [this, billView](const QPoint &at) {
-        QMenu menu(billView);
-        menu.addAction(QStringLiteral("消单"), this, &TDelBillForm::cancelBill);
-        menu.exec(billView->viewport()->mapToGlobal(at));
-    });
+    addPopup(billView, { { QStringLiteral("消单"), [this] { cancelBill(); } } });
     layout->addWidget(titled(QStringLiteral("销售单："), m_billGrid, this), 1);
 
     m_detailGrid = new FooterGrid(QStringLiteral("dbgDetails"), this);

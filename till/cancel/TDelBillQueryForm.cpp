@@ -1,6 +1,7 @@
 #include "TDelBillQueryForm.h"
 
 #include "common/Messages.h"
+#include "members/TillWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,14 +29,10 @@ TDelBillQueryForm::TDelBillQueryForm(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : { ok, cancel }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    QPushButton *ok = commandButton(QStringLiteral("确定"), "btnOk", this);
+    QPushButton *cancel = commandButton(QStringLiteral("取消"), "btnCancel", this);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
     connect(m_name, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));

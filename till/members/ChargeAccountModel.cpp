@@ -2,6 +2,7 @@
 
 #include "TillLog.h"
 #include "TillSql.h"
+#include "TillValues.h"
 #include "bill/SaleMoney.h"
 #include "dataset/FieldValue.h"
 #include "remote/RemoteConnection.h"
@@ -15,16 +16,6 @@ namespace {
 // AccTranLog.Type of a payment against a charge account and of its card fee.
 constexpr int repaymentLogType = 8;
 constexpr int cardFeeLogType = 10;
-
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
-
-Money moneyOf(const QVariant &v)
-{
-    return isNull(v) ? Money() : fieldvalue::toMoney(v, QString());
-}
 
 QString shopPrefix()
 {
@@ -77,7 +68,7 @@ Money ChargeAccountModel::returnMoneyOf(const QString &customerId) const
 {
     if (!m_members.isActive())
         return Money();
-    return moneyOf(m_members.lookup(QStringLiteral("CustomerID"), customerId, QStringLiteral("ReturnMoney")));
+    return value::moneyOf(m_members.lookup(QStringLiteral("CustomerID"), customerId, QStringLiteral("ReturnMoney")));
 }
 
 QList<MoneyAccount> ChargeAccountModel::accounts()
@@ -101,7 +92,7 @@ ChargeAccountModel::PaymentResult ChargeAccountModel::bookPayment(const ChargePa
             return PaymentResult::NoAccount;
         const QVariantList &a = account.rows.first();
         const double poundage = isNull(a.value(0)) ? 0.0 : fieldvalue::toFloat(a.value(0), QStringLiteral("Poundage"));
-        const Money fee = poundage > 0 ? cardFee(pay.amount, poundage, moneyOf(a.value(1)), moneyOf(a.value(2))) : Money();
+        const Money fee = poundage > 0 ? cardFee(pay.amount, poundage, value::moneyOf(a.value(1)), value::moneyOf(a.value(2))) : Money();
         const QDateTime today = QDate::currentDate().startOfDay();
 
         Batch batch;
@@ -109,20 +100,20 @@ ChargeAccountModel::PaymentResult ChargeAccountModel::bookPayment(const ChargePa
                                      "ReturnMoney = coalesce(ReturnMoney, 0) + ?, CustomerID = ")
                           + sql::keyIf(QStringLiteral("coalesce(OweMoney, 0) >= ?"), QStringLiteral("CustomerID"))
                           + QStringLiteral(" WHERE CustomerID = ? AND ShopCode = ?"),
-                      { money(pay.amount), money(pay.amount), money(pay.amount), pay.customerId, m_login.shopCode });
+                      { value::money(pay.amount), value::money(pay.amount), value::money(pay.amount), pay.customerId, m_login.shopCode });
         batch.execute(QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) + ? WHERE AccountID = ?"),
-                      { money(pay.amount), pay.account });
+                      { value::money(pay.amount), pay.account });
         batch.execute(QStringLiteral("INSERT INTO AccTranLog (Account, AccBlance, Money, HandleMan, TickeSn, BillDate, ObjectID, "
                                      "ObjectName, OperCode, ReMark, Type) "
                                      "SELECT AccountID, Money, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Account WHERE AccountID = ?"),
-                      { money(pay.amount), m_login.operCode, pay.voucher, today, pay.customerId, pay.customerName,
+                      { value::money(pay.amount), m_login.operCode, pay.voucher, today, pay.customerId, pay.customerName,
                         m_login.operCode, pay.remark, repaymentLogType, pay.account });
         if (fee > Money()) {
             batch.execute(QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) - ? WHERE AccountID = ?"),
-                          { money(fee), pay.account });
+                          { value::money(fee), pay.account });
             batch.execute(QStringLiteral("INSERT INTO AccTranLog (Account, AccBlance, Money, HandleMan, OperCode, Type, ReMark, BillDate) "
                                          "SELECT AccountID, Money, ?, ?, ?, ?, ?, ? FROM Account WHERE AccountID = ?"),
-                          { money(-fee), m_login.operCode, m_login.operCode, cardFeeLogType,
+                          { value::money(-fee), m_login.operCode, m_login.operCode, cardFeeLogType,
                             QStringLiteral("还款刷卡手续费 "), today, pay.account });
         }
         m_conn.batch(batch);
@@ -135,9 +126,9 @@ ChargeAccountModel::PaymentResult ChargeAccountModel::bookPayment(const ChargePa
     if (m_members.isActive() && m_members.locate(QStringLiteral("CustomerID"), pay.customerId)) {
         m_members.edit();
         m_members.setFieldValue(QStringLiteral("ReturnMoney"),
-                                money(m_members.fieldByName(QStringLiteral("ReturnMoney")).asMoney() + pay.amount));
+                                value::money(m_members.fieldByName(QStringLiteral("ReturnMoney")).asMoney() + pay.amount));
         m_members.setFieldValue(QStringLiteral("OweMoney"),
-                                money(m_members.fieldByName(QStringLiteral("OweMoney")).asMoney() - pay.amount));
+                                value::money(m_members.fieldByName(QStringLiteral("OweMoney")).asMoney() - pay.amount));
         m_members.post();
         m_members.mergeChangeLog();
     }
@@ -159,12 +150,12 @@ bool ChargeAccountModel::settleCurrentBill()
                                                       "(SELECT 1 FROM tCustomerShop WHERE CustomerID = ? AND ShopCode = ?)"),
                                        QStringLiteral("BillNo"))
                           + QStringLiteral(" WHERE BillNo = ? AND ") + shopPrefix(),
-                      { money(amount), money(amount), m_billsMember, m_login.shopCode, billNo, int(m_login.shopCode.size()),
+                      { value::money(amount), value::money(amount), m_billsMember, m_login.shopCode, billNo, int(m_login.shopCode.size()),
                         m_login.shopCode });
         batch.execute(QStringLiteral("UPDATE tCustomerShop SET ReturnMoney = coalesce(ReturnMoney, 0) - ?, CustomerID = ")
                           + sql::keyIf(QStringLiteral("coalesce(ReturnMoney, 0) >= ?"), QStringLiteral("CustomerID"))
                           + QStringLiteral(" WHERE CustomerID = ? AND ShopCode = ?"),
-                      { money(amount), money(amount), m_billsMember, m_login.shopCode });
+                      { value::money(amount), value::money(amount), m_billsMember, m_login.shopCode });
         m_conn.batch(batch);
     } catch (const std::exception &e) {
         qCWarning(lcTill).noquote() << "bill" << billNo << "not settled:" << QString::fromUtf8(e.what());

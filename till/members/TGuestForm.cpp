@@ -2,6 +2,7 @@
 
 #include "FooterGrid.h"
 #include "Guarded.h"
+#include "TillWidgets.h"
 #include "common/Messages.h"
 #include "connection/DmCon.h"
 #include "connection/TillLogin.h"
@@ -26,14 +27,6 @@ namespace leaf::till {
 namespace {
 
 const QDate noDate(1900, 1, 1);
-
-QPushButton *toolButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *lineBox(const char *name, QWidget *parent)
 {
@@ -74,13 +67,13 @@ void TGuestForm::buildUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *tools = new QHBoxLayout;
-    m_add = toolButton(QStringLiteral("新增"), "btnAdd", this);
-    m_edit = toolButton(QStringLiteral("修改"), "btnEdit", this);
-    m_delete = toolButton(QStringLiteral("删除"), "btnDelete", this);
-    m_save = toolButton(QStringLiteral("保存"), "btnSave", this);
-    m_undo = toolButton(QStringLiteral("撤销"), "btnUndo", this);
-    m_choose = toolButton(QStringLiteral("选取客户"), "btnChoose", this);
-    m_close = toolButton(QStringLiteral("关闭"), "btnClose", this);
+    m_add = commandButton(QStringLiteral("新增"), "btnAdd", this);
+    m_edit = commandButton(QStringLiteral("修改"), "btnEdit", this);
+    m_delete = commandButton(QStringLiteral("删除"), "btnDelete", this);
+    m_save = commandButton(QStringLiteral("保存"), "btnSave", this);
+    m_undo = commandButton(QStringLiteral("撤销"), "btnUndo", this);
+    m_choose = commandButton(QStringLiteral("选取客户"), "btnChoose", this);
+    m_close = commandButton(QStringLiteral("关闭"), "btnClose", this);
     for (QPushButton *b : { m_add, m_edit, m_delete, m_save, m_undo, m_choose, m_close })
         tools->addWidget(b);
     tools->addStretch();
@@ -92,7 +85,7 @@ void TGuestForm::buildUi()
     m_findField->addItems({ QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("电话") });
     m_findField->setCurrentIndex(int(MemberModel::FindBy::Name));
     m_findText = lineBox("edtFind", this);
-    m_find = toolButton(QStringLiteral("查找"), "btnFind", this);
+    m_find = commandButton(QStringLiteral("查找"), "btnFind", this);
     search->addWidget(m_findField);
     search->addWidget(m_findText, 1);
     search->addWidget(m_find);

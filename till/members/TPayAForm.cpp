@@ -1,8 +1,9 @@
 #include "TPayAForm.h"
 
 #include "FooterGrid.h"
-#include "TillLog.h"
 #include "TPayMonForm.h"
+#include "TillLog.h"
+#include "TillWidgets.h"
 #include "common/Messages.h"
 #include "connection/DmCon.h"
 #include "dataset/DataSetModel.h"
@@ -14,36 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace leaf::till {
-
-namespace {
-
-QPushButton *toolButton(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A popup menu with one entry on the grid.
-void popupEntry(QTableView *view, const QString &text, const std::function<void()> &action)
-{
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, view, [view, text, action](const QPoint &at) {
-        QMenu menu(view);
-        menu.addAction(text, action);
-        menu.exec(view->viewport()->mapToGlobal(at));
-    });
-}
-
-} // namespace
 
 TPayAForm::TPayAForm(RemoteConnection &connection, const TillLogin &login, QWidget *parent)
     : QDialog(parent)
@@ -55,10 +32,10 @@ TPayAForm::TPayAForm(RemoteConnection &connection, const TillLogin &login, QWidg
     auto *layout = new QVBoxLayout(this);
 
     auto *tools = new QHBoxLayout;
-    QPushButton *queryButton = toolButton(QStringLiteral("查  询"), "btnQuery", this);
-    QPushButton *payButton = toolButton(QStringLiteral("收  款"), "btnPay", this);
-    QPushButton *settleButton = toolButton(QStringLiteral("结  算"), "btnSettle", this);
-    QPushButton *closeButton = toolButton(QStringLiteral("关  闭 "), "btnClose", this);
+    QPushButton *queryButton = commandButton(QStringLiteral("查  询"), "btnQuery", this);
+    QPushButton *payButton = commandButton(QStringLiteral("收  款"), "btnPay", this);
+    QPushButton *settleButton = commandButton(QStringLiteral("结  算"), "btnSettle", this);
+    QPushButton *closeButton = commandButton(QStringLiteral("关  闭 "), "btnClose", this);
     for (QPushButton *b : { queryButton, payButton, settleButton, closeButton })
         tools->addWidget(b);
     tools->addStretch();
@@ -114,8 +91,8 @@ TPayAForm::TPayAForm(RemoteConnection &connection, const TillLogin &login, QWidg
     connect(settleButton, &QPushButton::clicked, this, &TPayAForm::settleBill);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_memberGrid->view(), &QTableView::clicked, this, &TPayAForm::memberClicked);
-    popupEntry(m_memberGrid->view(), QStringLiteral("收款"), [this] { takePayment(); });
-    popupEntry(m_billGrid->view(), QStringLiteral("结算"), [this] { settleBill(); });
+    addPopup(m_memberGrid->view(), { { QStringLiteral("收款"), [this] { takePayment(); } } });
+    addPopup(m_billGrid->view(), { { QStringLiteral("结算"), [this] { settleBill(); } } });
 }
 
 void TPayAForm::run(TdmCon &dm, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "ChargeAccountModel.h"
 #include "Guarded.h"
+#include "TillWidgets.h"
 #include "common/Messages.h"
 
 #include <QComboBox>
@@ -62,14 +63,10 @@ TPayMonForm::TPayMonForm(ChargeAccountModel &model, const QString &customerId, c
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("确认收款"), this);
-    m_ok->setObjectName(QStringLiteral("btnOk"));
-    m_close = new QPushButton(QStringLiteral("关  闭"), this);
-    m_close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *b : { m_ok, m_close }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    m_ok = commandButton(QStringLiteral("确认收款"), "btnOk", this);
+    m_close = commandButton(QStringLiteral("关  闭"), "btnClose", this);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &TPayMonForm::confirm);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);

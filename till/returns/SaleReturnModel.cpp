@@ -5,6 +5,7 @@
 #include "bill/GoodsLookup.h"
 #include "dataset/FieldValue.h"
 #include "members/TillSql.h"
+#include "members/TillValues.h"
 #include "remote/RemoteConnection.h"
 
 namespace leaf::till {
@@ -15,16 +16,6 @@ namespace {
 constexpr int giftBill = 3;
 // StockLog.BillTypeID of a returned line.
 constexpr int returnMovement = 3;
-
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
-
-Money moneyOf(const QVariant &v)
-{
-    return isNull(v) ? Money() : fieldvalue::toMoney(v, QString());
-}
 
 void createLines(ClientDataSet &lines)
 {
@@ -113,14 +104,14 @@ SaleReturnModel::FindResult SaleReturnModel::find(const QString &billNo)
     sale.customerName = h.value(4).toString();
     sale.operName = h.value(5).toString();
     const int isClose = isNull(h.value(6)) ? 0 : int(fieldvalue::toInteger(h.value(6), QStringLiteral("IsClose")));
-    const Money booked = isClose == giftBill ? Money() : moneyOf(h.value(7));
+    const Money booked = isClose == giftBill ? Money() : value::moneyOf(h.value(7));
 
     const auto value = [&moves](int row, const char *column) { return packetValue(moves, row, QString::fromLatin1(column)); };
     QList<Money> gross;
     for (int r = 0; r < moves.rows.size(); ++r) {
         const bool complimentary = fieldvalue::toBool(value(r, "IsSubJoin"), QStringLiteral("IsSubJoin"));
         gross.append(complimentary ? Money()
-                                   : moneyOf(value(r, "PriceNum")).times(-fieldvalue::toFloat(value(r, "StockNum"), QStringLiteral("StockNum"))));
+                                   : value::moneyOf(value(r, "PriceNum")).times(-fieldvalue::toFloat(value(r, "StockNum"), QStringLiteral("StockNum"))));
     }
     const QList<Money> refunds = refundShares(gross, booked);
 
@@ -140,7 +131,7 @@ SaleReturnModel::FindResult SaleReturnModel::find(const QString &billNo)
         m_lines.setFieldValue(IsSubJoin, fieldvalue::toBool(value(r, "IsSubJoin"), IsSubJoin));
         m_lines.setFieldValue(IsClose, isClose);
         m_lines.setFieldValue(IsCloseText, stateText(isClose));
-        m_lines.setFieldValue(BSum, money(refunds.value(r)));
+        m_lines.setFieldValue(BSum, value::money(refunds.value(r)));
         m_lines.post();
     }
     m_lines.endUpdate();
@@ -174,7 +165,7 @@ SaleReturnModel::BookResult SaleReturnModel::book(const QString &remark)
     // The sale bill's row first: a second till returning or cancelling the
     // same bill waits here until this booking is over, and then sees it.
     batch.execute(QStringLiteral("UPDATE SaleBill SET BackSum = ? WHERE BillNo = ? AND ShopCode = ?"),
-                  { money(-total), saleNo, m_login.shopCode });
+                  { value::money(-total), saleNo, m_login.shopCode });
     // The counter keeps the next serial to issue; a new day starts at 1.
     batch.execute(QStringLiteral("UPDATE Sys_BillNo SET Sn = CASE WHEN %1 THEN coalesce(Sn, 1) + 1 ELSE 2 END, "
                                  "BillDate = CASE WHEN %1 THEN BillDate ELSE ? END WHERE Prefix = 'XS'")
@@ -191,11 +182,11 @@ SaleReturnModel::BookResult SaleReturnModel::book(const QString &remark)
                                  "?, ?, ?, ?, ?, 0, ?, 0, ?)")
                       .arg(serialText()),
                   { numberStart, saleNo, saleNo, m_login.shopCode, now, m_login.shopCode, m_login.operCode, saleNo, remark,
-                    sale->discount, money(-total) });
+                    sale->discount, value::money(-total) });
     // An unpaid sale on account owes that much less.
     batch.execute(QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) - ? WHERE ShopCode = ? "
                                  "AND CustomerID = (SELECT CustomerId FROM SaleBill WHERE BillNo = ? AND IsClose = 0)"),
-                  { money(total), m_login.shopCode, saleNo });
+                  { value::money(total), m_login.shopCode, saleNo });
     using namespace returnline;
     for (int r = 0; r < m_lines.recordCount(); ++r) {
         const auto value = [this, r](const QString &f) { return m_lines.valueAt(r, m_lines.columnIndex(f)); };

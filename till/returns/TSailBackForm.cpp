@@ -5,6 +5,7 @@
 #include "dataset/DataSetModel.h"
 #include "members/FooterGrid.h"
 #include "members/Guarded.h"
+#include "members/TillWidgets.h"
 #include "ui/DialogService.h"
 #include "ui/MessageService.h"
 
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,14 +23,6 @@ namespace leaf::till {
 namespace {
 
 const QString timeFormat = QStringLiteral("yyyy年MM月dd日 hh:mm:ss");
-
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *box(const char *name, bool readOnly, QWidget *parent)
 {
@@ -79,10 +71,10 @@ void TSailBackForm::buildUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *tools = new QHBoxLayout;
-    m_new = button(QStringLiteral("   新增   "), "btnNew", this);
-    m_save = button(QStringLiteral("保存"), "btnSave", this);
-    m_undo = button(QStringLiteral("撤销"), "btnUndo", this);
-    m_exit = button(QStringLiteral("退出"), "btnExit", this);
+    m_new = commandButton(QStringLiteral("   新增   "), "btnNew", this);
+    m_save = commandButton(QStringLiteral("保存"), "btnSave", this);
+    m_undo = commandButton(QStringLiteral("撤销"), "btnUndo", this);
+    m_exit = commandButton(QStringLiteral("退出"), "btnExit", this);
     for (QPushButton *b : { m_new, m_save, m_undo, m_exit })
         tools->addWidget(b);
     tools->addStretch();
@@ -103,8 +95,8 @@ void TSailBackForm::buildUi()
     QGroupBox *findGroup = group(QStringLiteral("查询销售单"), "gbFind");
     auto *fg = new QHBoxLayout(findGroup);
     m_saleNo = box("edtSaleBillNo", false, findGroup);
-    m_find = button(QStringLiteral("查找"), "btnFind", findGroup);
-    m_clear = button(QStringLiteral("清除"), "btnClear", findGroup);
+    m_find = commandButton(QStringLiteral("查找"), "btnFind", findGroup);
+    m_clear = commandButton(QStringLiteral("清除"), "btnClear", findGroup);
     fg->addWidget(new QLabel(QStringLiteral("销售单编号："), findGroup));
     fg->addWidget(m_saleNo, 1);
     fg->addWidget(m_find);
@@ -142,14 +134,8 @@ void TSailBackForm::buildUi()
     m->setFooter(GoodsName, FooterKind::Text, QStringLiteral("金额总计："));
     m->setFooter(BSum, FooterKind::Sum, QStringLiteral("￥0.00"));
     m_grid->setDataSet(&m_model.lines());
-    QTableView *view = m_grid->view();
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
-        QMenu menu(view);
-        menu.addAction(QStringLiteral("删除"), this, &TSailBackForm::deleteLine);
-        menu.addAction(QStringLiteral("修改"));   // lines are returned as sold
-        menu.exec(view->viewport()->mapToGlobal(at));
-    });
+    addPopup(m_grid->view(), { { QStringLiteral("删除"), [this] { deleteLine(); } },
+                               { QStringLiteral("修改"), {} } });   // lines are returned as sold
     lg->addWidget(m_grid);
     layout->addWidget(linesGroup, 1);
 

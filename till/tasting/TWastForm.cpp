@@ -4,6 +4,7 @@
 #include "connection/DmCon.h"
 #include "connection/TillMessages.h"
 #include "members/Guarded.h"
+#include "members/TillWidgets.h"
 #include "ui/DialogService.h"
 
 #include <QCheckBox>
@@ -93,14 +94,10 @@ void TWastForm::buildUi()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_ok->setObjectName(QStringLiteral("btnOk"));
-    m_close = new QPushButton(QStringLiteral("关闭"), this);
-    m_close->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton *b : { m_ok, m_close }) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    m_ok = commandButton(QStringLiteral("确定"), "btnOk", this);
+    m_close = commandButton(QStringLiteral("关闭"), "btnClose", this);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
     connect(m_code, &QLineEdit::returnPressed, this, &TWastForm::goodsEntered);
