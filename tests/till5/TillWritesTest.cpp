@@ -150,6 +150,9 @@ TEST_P(TillWritesTest, ACancellationAndAReturnOfOneBillAtOnceLeaveOneOfThem)
                 model.start();
                 EXPECT_EQ(model.find(saleNo), SaleReturnModel::FindResult::Found);
                 go();
+                // Every other round the cancellation gets a head start.
+                if (round % 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
                 returned = model.book({}).kind == ReturnKind::Booked;
             } else {
                 BillCancelModel model(c, cashierLogin());

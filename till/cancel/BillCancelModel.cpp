@@ -151,21 +151,20 @@ BillCancelModel::CancelResult BillCancelModel::cancelBill(const QString &billNo,
         // The bill's row first: a till booking a return against it, or
         // cancelling it too, waits here. The bill must still be in the
         // state read and without a return, else the whole batch is refused.
-        batch.execute(QStringLiteral("UPDATE SaleBill SET IsClose = ?, CancelMan = ?, CancelDate = ?, BillNo = ")
-                          + sql::keyIf(QStringLiteral("IsClose = ? AND coalesce(BackSum, 0) = 0"), QStringLiteral("BillNo"))
-                          + QStringLiteral(" WHERE BillNo = ? AND ShopCode = ?"),
-                      { cancelled, canceller, QDateTime::currentDateTime(), state, billNo, m_login.shopCode });
-        batch.execute(QStringLiteral("UPDATE SaleBill SET BillNo = ")
-                          + sql::keyIf(QStringLiteral("NOT EXISTS (SELECT 1 FROM SaleBackBill WHERE SaleBillNo = ?)"),
-                                       QStringLiteral("BillNo"))
-                          + QStringLiteral(" WHERE BillNo = ?"),
-                      { billNo, billNo });
+        batch.executeExpecting(1, QStringLiteral("UPDATE SaleBill SET IsClose = ?, CancelMan = ?, CancelDate = ? "
+                                                 "WHERE BillNo = ? AND ShopCode = ? AND IsClose = ? AND coalesce(BackSum, 0) = 0"),
+                               { cancelled, canceller, QDateTime::currentDateTime(), billNo, m_login.shopCode, state });
+        // Asked once the row is held, so that a return booked meanwhile
+        // (even one of nothing) is seen.
+        batch.executeExpecting(1, QStringLiteral("UPDATE SaleBill SET CancelMan = CancelMan WHERE BillNo = ? "
+                                                 "AND NOT EXISTS (SELECT 1 FROM SaleBackBill WHERE SaleBillNo = ?)"),
+                               { billNo, billNo });
         if (state == paid) {
             batch.execute(QStringLiteral("UPDATE AccTranLog SET Type = ? WHERE BillNo = ? AND Type = ?"),
                           { cancelledTakingsLog, billNo, takingsLog });
-            batch.execute(QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) - ? WHERE AccountID = "
-                                         "(SELECT min(Account) FROM AccTranLog WHERE BillNo = ? AND Type = ?)"),
-                          { value::money(saleSum), billNo, cancelledTakingsLog });
+            batch.executeExpecting(1, QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) - ? WHERE AccountID = "
+                                                     "(SELECT min(Account) FROM AccTranLog WHERE BillNo = ? AND Type = ?)"),
+                                   { value::money(saleSum), billNo, cancelledTakingsLog });
         } else {
             batch.execute(QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) - ? "
                                          "WHERE CustomerID = ? AND ShopCode = ?"),

@@ -96,13 +96,14 @@ ChargeAccountModel::PaymentResult ChargeAccountModel::bookPayment(const ChargePa
         const QDateTime today = QDate::currentDate().startOfDay();
 
         Batch batch;
-        batch.execute(QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) - ?, "
-                                     "ReturnMoney = coalesce(ReturnMoney, 0) + ?, CustomerID = ")
-                          + sql::keyIf(QStringLiteral("coalesce(OweMoney, 0) >= ?"), QStringLiteral("CustomerID"))
-                          + QStringLiteral(" WHERE CustomerID = ? AND ShopCode = ?"),
-                      { value::money(pay.amount), value::money(pay.amount), value::money(pay.amount), pay.customerId, m_login.shopCode });
-        batch.execute(QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) + ? WHERE AccountID = ?"),
-                      { value::money(pay.amount), pay.account });
+        // The member's account row must be there and still owe the amount.
+        batch.executeExpecting(1, QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) - ?, "
+                                                 "ReturnMoney = coalesce(ReturnMoney, 0) + ? "
+                                                 "WHERE CustomerID = ? AND ShopCode = ? AND coalesce(OweMoney, 0) >= ?"),
+                               { value::money(pay.amount), value::money(pay.amount), pay.customerId, m_login.shopCode,
+                                 value::money(pay.amount) });
+        batch.executeExpecting(1, QStringLiteral("UPDATE Account SET Money = coalesce(Money, 0) + ? WHERE AccountID = ?"),
+                               { value::money(pay.amount), pay.account });
         batch.execute(QStringLiteral("INSERT INTO AccTranLog (Account, AccBlance, Money, HandleMan, TickeSn, BillDate, ObjectID, "
                                      "ObjectName, OperCode, ReMark, Type) "
                                      "SELECT AccountID, Money, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Account WHERE AccountID = ?"),
@@ -144,18 +145,13 @@ bool ChargeAccountModel::settleCurrentBill()
     try {
         Batch batch;
         // The bill must still be open with this amount, and the member's
-        // account row must be there to take the amount off.
-        batch.execute(QStringLiteral("UPDATE SaleBill SET HavePay = ?, IsClose = 2, BillNo = ")
-                          + sql::keyIf(QStringLiteral("IsClose = 0 AND coalesce(SaleSum, 0) + coalesce(BackSum, 0) = ? AND EXISTS "
-                                                      "(SELECT 1 FROM tCustomerShop WHERE CustomerID = ? AND ShopCode = ?)"),
-                                       QStringLiteral("BillNo"))
-                          + QStringLiteral(" WHERE BillNo = ? AND ") + shopPrefix(),
-                      { value::money(amount), value::money(amount), m_billsMember, m_login.shopCode, billNo, int(m_login.shopCode.size()),
-                        m_login.shopCode });
-        batch.execute(QStringLiteral("UPDATE tCustomerShop SET ReturnMoney = coalesce(ReturnMoney, 0) - ?, CustomerID = ")
-                          + sql::keyIf(QStringLiteral("coalesce(ReturnMoney, 0) >= ?"), QStringLiteral("CustomerID"))
-                          + QStringLiteral(" WHERE CustomerID = ? AND ShopCode = ?"),
-                      { value::money(amount), value::money(amount), m_billsMember, m_login.shopCode });
+        // payments must still cover it.
+        batch.executeExpecting(1, QStringLiteral("UPDATE SaleBill SET HavePay = ?, IsClose = 2 WHERE BillNo = ? AND ") + shopPrefix()
+                                      + QStringLiteral(" AND IsClose = 0 AND coalesce(SaleSum, 0) + coalesce(BackSum, 0) = ?"),
+                               { value::money(amount), billNo, int(m_login.shopCode.size()), m_login.shopCode, value::money(amount) });
+        batch.executeExpecting(1, QStringLiteral("UPDATE tCustomerShop SET ReturnMoney = coalesce(ReturnMoney, 0) - ? "
+                                                 "WHERE CustomerID = ? AND ShopCode = ? AND coalesce(ReturnMoney, 0) >= ?"),
+                               { value::money(amount), m_billsMember, m_login.shopCode, value::money(amount) });
         m_conn.batch(batch);
     } catch (const std::exception &e) {
         qCWarning(lcTill).noquote() << "bill" << billNo << "not settled:" << QString::fromUtf8(e.what());

@@ -2,11 +2,6 @@
 
 namespace leaf::till::sql {
 
-QString keyIf(const QString &condition, const QString &key)
-{
-    return QStringLiteral("CASE WHEN %1 THEN %2 END").arg(condition, key);
-}
-
 QString likeContains()
 {
     return QStringLiteral(" LIKE ? ESCAPE '!'");

@@ -4,7 +4,6 @@
 #include "TillLog.h"
 #include "bill/GoodsLookup.h"
 #include "dataset/FieldValue.h"
-#include "members/TillSql.h"
 #include "members/TillValues.h"
 #include "remote/RemoteConnection.h"
 
@@ -164,25 +163,23 @@ SaleReturnModel::BookResult SaleReturnModel::book(const QString &remark)
     Batch batch;
     // The sale bill's row first: a second till returning or cancelling the
     // same bill waits here until this booking is over, and then sees it.
-    batch.execute(QStringLiteral("UPDATE SaleBill SET BackSum = ? WHERE BillNo = ? AND ShopCode = ?"),
-                  { value::money(-total), saleNo, m_login.shopCode });
+    batch.executeExpecting(1, QStringLiteral("UPDATE SaleBill SET BackSum = ? WHERE BillNo = ? AND ShopCode = ? AND coalesce(IsClose, 0) <> 4"),
+                           { value::money(-total), saleNo, m_login.shopCode });
     // The counter keeps the next serial to issue; a new day starts at 1.
-    batch.execute(QStringLiteral("UPDATE Sys_BillNo SET Sn = CASE WHEN %1 THEN coalesce(Sn, 1) + 1 ELSE 2 END, "
+    batch.executeExpecting(1, QStringLiteral("UPDATE Sys_BillNo SET Sn = CASE WHEN %1 THEN coalesce(Sn, 1) + 1 ELSE 2 END, "
                                  "BillDate = CASE WHEN %1 THEN BillDate ELSE ? END WHERE Prefix = 'XS'")
                       .arg(sameDay),
                   dayBounds + dayBounds + QVariantList{ today.startOfDay() });
-    // The return bill takes the number the counter issued. Its key is null,
-    // and the whole booking refused, when the counter row is missing, the
-    // sale bill was cancelled or another return against it was booked.
-    batch.execute(QStringLiteral("INSERT INTO SaleBackBill (BillNo, BillDate, ShopCode, OperCode, SaleBillNo, ReMark, IsClose, "
-                                 "DisCount, HavePay, SaleSum) VALUES ("
-                                 "(SELECT CAST(? AS VARCHAR(20)) || %1 FROM Sys_BillNo WHERE Prefix = 'XS' "
-                                 "AND NOT EXISTS (SELECT 1 FROM SaleBackBill WHERE SaleBillNo = ?) "
-                                 "AND EXISTS (SELECT 1 FROM SaleBill WHERE BillNo = ? AND ShopCode = ? AND coalesce(IsClose, 0) <> 4)), "
-                                 "?, ?, ?, ?, ?, 0, ?, 0, ?)")
-                      .arg(serialText()),
-                  { numberStart, saleNo, saleNo, m_login.shopCode, now, m_login.shopCode, m_login.operCode, saleNo, remark,
-                    sale->discount, value::money(-total) });
+    // The return bill takes the number the counter issued; none is
+    // written, and the whole booking refused, when another return against
+    // the sale bill was booked meanwhile.
+    batch.executeExpecting(1, QStringLiteral("INSERT INTO SaleBackBill (BillNo, BillDate, ShopCode, OperCode, SaleBillNo, ReMark, IsClose, "
+                                             "DisCount, HavePay, SaleSum) "
+                                             "SELECT CAST(? AS VARCHAR(20)) || %1, ?, ?, ?, ?, ?, 0, ?, 0, ? FROM Sys_BillNo "
+                                             "WHERE Prefix = 'XS' AND NOT EXISTS (SELECT 1 FROM SaleBackBill WHERE SaleBillNo = ?)")
+                                  .arg(serialText()),
+                           { numberStart, now, m_login.shopCode, m_login.operCode, saleNo, remark, sale->discount,
+                             value::money(-total), saleNo });
     // An unpaid sale on account owes that much less.
     batch.execute(QStringLiteral("UPDATE tCustomerShop SET OweMoney = coalesce(OweMoney, 0) - ? WHERE ShopCode = ? "
                                  "AND CustomerID = (SELECT CustomerId FROM SaleBill WHERE BillNo = ? AND IsClose = 0)"),
@@ -196,8 +193,9 @@ SaleReturnModel::BookResult SaleReturnModel::book(const QString &remark)
                                      "IsSubJoin, FactDate) SELECT BillNo, ?, ?, ?, ?, ?, ?, ?, ? FROM SaleBackBill WHERE SaleBillNo = ?"),
                       { value(GoodsId), value(UnitName), value(Stocks), value(PriceNum), returnMovement, -sold,
                         value(IsSubJoin).toBool() ? 1 : 0, today.startOfDay(), saleNo });
-        batch.execute(QStringLiteral("UPDATE Goods SET Stocks = coalesce(Stocks, 0) - ? WHERE GoodsID = ? AND ShopCode = ? AND UnitName = ?"),
-                      { sold, value(GoodsId), m_login.shopCode, unit });
+        batch.executeExpecting(1, QStringLiteral("UPDATE Goods SET Stocks = coalesce(Stocks, 0) - ? "
+                                                 "WHERE GoodsID = ? AND ShopCode = ? AND UnitName = ?"),
+                               { sold, value(GoodsId), m_login.shopCode, unit });
     }
 
     try {

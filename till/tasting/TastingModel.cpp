@@ -98,9 +98,9 @@ QString TastingModel::book(const TastingGoods &goods, const TastingRecord &r)
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                       { billNo, goods.goodsId, unit->name, QVariant::fromValue(unit->costPrice), -quantity, tastingMovement,
                         unit->stocks, r.when.date().startOfDay() });
-        batch.execute(QStringLiteral("UPDATE Goods SET Stocks = coalesce(Stocks, 0) - ? "
-                                     "WHERE (GoodsID = ? OR BarCode = ?) AND UnitName = ? AND ShopCode = ?"),
-                      { quantity, goods.goodsId, goods.goodsId, unit->name, m_login.shopCode });
+        batch.executeExpecting(1, QStringLiteral("UPDATE Goods SET Stocks = coalesce(Stocks, 0) - ? "
+                                                 "WHERE (GoodsID = ? OR BarCode = ?) AND UnitName = ? AND ShopCode = ?"),
+                               { quantity, goods.goodsId, goods.goodsId, unit->name, m_login.shopCode });
         m_conn.batch(batch);
     } catch (const std::exception &e) {
         qCWarning(lcTill).noquote() << "tasting record" << billNo << "not booked:" << QString::fromUtf8(e.what());
