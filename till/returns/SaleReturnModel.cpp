@@ -167,9 +167,9 @@ SaleReturnModel::BookResult SaleReturnModel::book(const QString &remark)
                            { value::money(-total), saleNo, m_login.shopCode });
     // The counter keeps the next serial to issue; a new day starts at 1.
     batch.executeExpecting(1, QStringLiteral("UPDATE Sys_BillNo SET Sn = CASE WHEN %1 THEN coalesce(Sn, 1) + 1 ELSE 2 END, "
-                                 "BillDate = CASE WHEN %1 THEN BillDate ELSE ? END WHERE Prefix = 'XS'")
-                      .arg(sameDay),
-                  dayBounds + dayBounds + QVariantList{ today.startOfDay() });
+                                             "BillDate = CASE WHEN %1 THEN BillDate ELSE ? END WHERE Prefix = 'XS'")
+                                  .arg(sameDay),
+                           dayBounds + dayBounds + QVariantList{ today.startOfDay() });
     // The return bill takes the number the counter issued; none is
     // written, and the whole booking refused, when another return against
     // the sale bill was booked meanwhile.
