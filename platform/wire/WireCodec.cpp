@@ -99,8 +99,13 @@ QVariant decodeValue(const QCborValue &item)
         return item.toInteger();
     case QCborValue::Double:
         return item.toDouble();
-    case QCborValue::String:
-        return item.toString();
+    case QCborValue::String: {
+        // Empty text stays text: only a CBOR null is a null value.
+        QString text = item.toString();
+        if (text.isNull())
+            text = QString(QChar::Null).left(0);
+        return text;
+    }
     case QCborValue::ByteArray:
         return item.toByteArray();
     case QCborValue::DateTime: {

@@ -52,7 +52,9 @@ TEST(Wire, ANullStringIsANullValue)
     EXPECT_TRUE(isNull(QVariant(QString())));
     EXPECT_FALSE(isNull(QVariant(QStringLiteral(""))));
     EXPECT_TRUE(encodeValue(QVariant(QString())).isNull());
-    EXPECT_EQ(roundTrip(QVariant(QStringLiteral(""))).toString(), QStringLiteral(""));
+    const QVariant empty = roundTrip(QVariant(QStringLiteral("")));
+    EXPECT_FALSE(isNull(empty));
+    EXPECT_TRUE(empty.toString().isEmpty());
 }
 
 TEST(Wire, DecimalFractionsOfOtherExponentsBecomeMoney)
