@@ -248,3 +248,16 @@ TEST_F(CheckoutCommandTest, SettingsAndLeaving)
 }
 
 } // namespace
+
+TEST_F(CheckoutCommandTest, WindowCommandsOpenTheirWindows)
+{
+    open();
+    const std::pair<const char *, const char *> commands[] = {
+        { "9.", "TSailBackForm" }, { "7.", "TWastForm" }, { "4.", "TPayAForm" }, { "5.", "TDelBillForm" }, { "2.", "TGuestForm" },
+    };
+    for (const auto &[command, window] : commands) {
+        dialogs.expect(QString::fromLatin1(window), [](QDialog &) { return int(QDialog::Rejected); });
+        enter(QString::fromLatin1(command));
+        EXPECT_EQ(dialogs.opened().last(), QString::fromLatin1(window)) << command;
+    }
+}

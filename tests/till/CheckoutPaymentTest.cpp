@@ -2,6 +2,8 @@
 // transfer, on account, gift; each booking read back from the database.
 #include "CheckoutTestBase.h"
 
+#include <QPushButton>
+
 using namespace leaf;
 using namespace leaf::test::till;
 
@@ -134,12 +136,20 @@ TEST_F(CheckoutPaymentTest, AGiftNeedsAMemberFirst)
     const double stock = stockOf(admin(), QStringLiteral("1004"), QStringLiteral("罐"));
     sell(QStringLiteral("1004"), QStringLiteral("1"), QStringLiteral("128"));
     const QString billNo = w().billNoBox()->text();
+    // The first "8." only brings up the member picker; the member chosen
+    // there goes into the member box.
+    dialogs.expect(QStringLiteral("TGuestForm"), [](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("edtFind"))->setText(QStringLiteral("陈杰"));
+        d.findChild<QPushButton *>(QStringLiteral("btnFind"))->click();
+        d.findChild<QPushButton *>(QStringLiteral("btnChoose"))->click();
+        return d.result();
+    });
     enter(QStringLiteral("8."));
     EXPECT_EQ(messages.texts(), QStringList{ QStringLiteral("请先选择茶友！") });
     EXPECT_EQ(gridRows(), 1);
     EXPECT_TRUE(saleBillOf(admin(), billNo).isEmpty());
+    EXPECT_EQ(w().memberNameBox()->text(), QStringLiteral("陈杰"));
 
-    typeMember(QStringLiteral("8000003"));
     messages.queueAnswer(QMessageBox::Yes);
     answerSaleMan();
     enter(QStringLiteral("8."));

@@ -1,3 +1,8 @@
+#include "cancel/TDelBillForm.h"
+#include "members/TGuestForm.h"
+#include "members/TPayAForm.h"
+#include "returns/TSailBackForm.h"
+#include "tasting/TWastForm.h"
 #include "FrontPayForm.h"
 
 #include "EntryDialogs.h"
@@ -258,9 +263,8 @@ void TFrontPayForm::dispatch(const QString &text, const QString &unit)
         m_help->setVisible(!m_help->isVisible());
         break;
     case K::MemberPicker:
-        // The member picker comes with the members window; a typed member
-        // number works meanwhile.
         m_memberNo->setFocus();
+        pickMember();
         break;
     case K::ChargeBooking:
         chargeBooking();
@@ -275,12 +279,18 @@ void TFrontPayForm::dispatch(const QString &text, const QString &unit)
         openSettings();
         break;
     case K::Returns:
+        TSailBackForm::run(m_dm, this);
+        break;
     case K::Tasting:
+        TWastForm::run(m_dm, this);
+        break;
     case K::ChargeRepayment:
+        TPayAForm::run(m_dm, this);
+        break;
     case K::BillDeletion:
+        TDelBillForm::run(m_dm, this);
+        break;
     case K::Exit:
-        // Returns, tasting, charge repayment and bill deletion have windows
-        // of their own that this till does not have yet.
         break;
     case K::DeleteLine:
         deleteLineAsked();
@@ -372,7 +382,8 @@ void TFrontPayForm::chargeBooking()
         ShowAdminWarning(QStringLiteral("请先添加产品信息！"));
         return;
     }
-    // Without a member the member picker would open here (members window).
+    if (bill().memberName().isEmpty())
+        pickMember();
     if (!bill().memberName().isEmpty() && common::ShowMyYesNo(QStringLiteral("是否记帐？")) == QMessageBox::Yes) {
         afterBooking(bill().Checkout(BookingKind::Charge, PaymentKind::CashOrTransfer, QString(), saleDateTime(), bill().amountDue()));
         m_amountDue->clear();
@@ -387,6 +398,7 @@ void TFrontPayForm::giftBooking()
     }
     if (bill().memberNo().isEmpty()) {
         ShowAdminWarning(QStringLiteral("请先选择茶友！"));
+        pickMember();
         return;
     }
     if (AskAdmin(QStringLiteral("确定要送出此商品？"))) {
@@ -447,12 +459,23 @@ void TFrontPayForm::cancelBill()
 
 // --- Member and money boxes
 
+// The member picker: a chosen member goes into the member box and is
+// looked up as if typed there.
+void TFrontPayForm::pickMember()
+{
+    const std::optional<QString> chosen = TGuestForm::pick(m_dm, this);
+    if (!chosen)
+        return;
+    m_memberNo->setText(*chosen);
+    memberEnter();
+}
+
 void TFrontPayForm::memberEnter()
 {
     const QString number = m_memberNo->text().trimmed();
     if (number == QLatin1String("2.")) {
-        // The member picker comes with the members window.
         m_memberNo->clear();
+        pickMember();
         m_quick->setFocus();
         return;
     }
@@ -617,6 +640,10 @@ bool TFrontPayForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == m_quick) {
         guarded([this] { goodsPickerAction(); });
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_memberNo) {
+        guarded([this] { pickMember(); });
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

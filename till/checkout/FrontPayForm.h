@@ -72,7 +72,8 @@ public:
 
     // --- What the window does, as the keys and buttons trigger it
     void quickEnter();          // Enter in the quick box
-    void memberEnter();         // Enter in the member box
+    void memberEnter();
+    void pickMember();
     void receivedEnter();       // Enter in the money-received box
     void settle();              // "结算本单"
     void cancelBill();          // "取消"
