@@ -3,27 +3,13 @@
 #include "ConnectionList.h"
 #include "Numbering.h"
 #include "PasswordDigest.h"
+#include "common/Rights.h"
 #include "ServerClock.h"
 #include "ServerLog.h"
 
 namespace leaf::server {
 
 namespace {
-
-constexpr int kRightLength = 50;
-
-// Position i of the result is the OR of the digits at position i of the
-// two strings; a missing or non-digit position counts as 0.
-QString mergeRights(const QString &role, const QString &extra)
-{
-    QString merged(kRightLength, u'0');
-    for (int i = 0; i < kRightLength; ++i) {
-        const int a = i < role.size() && role[i].isDigit() ? role[i].digitValue() : 0;
-        const int b = i < extra.size() && extra[i].isDigit() ? extra[i].digitValue() : 0;
-        merged[i] = QChar(u'0' + ((a | b) % 10));
-    }
-    return merged;
-}
 
 QString argText(const QVariantList &args, int i)
 {
@@ -138,7 +124,7 @@ CallResult RdmTea::doUserLogin(const QVariantList &args)
     const DataPacket role = db.read(QStringLiteral("SELECT RightPic FROM OperRight WHERE RightID = ?"), { row[4] });
     if (role.rows.isEmpty())
         return finish(4);
-    setOut(QStringLiteral("ARightPic"), mergeRights(role.rows[0][0].toString(), row[5].toString()));
+    setOut(QStringLiteral("ARightPic"), common::mergeRights(role.rows[0][0].toString(), row[5].toString()));
     m_loggedIn = true;
     return finish(0);
 }

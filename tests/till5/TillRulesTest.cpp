@@ -1,5 +1,6 @@
 // The till's small rules without a server: refund shares, the operator's
 // combined rights and the LIKE pattern of a typed text.
+#include "common/Rights.h"
 #include "cancel/BillCancelModel.h"
 #include "members/TillSql.h"
 #include "returns/RefundShares.h"
@@ -72,11 +73,11 @@ TEST(CombinedRightsTest, ARightHeldByTheRoleOrTheOperatorCounts)
         { QString(), QStringLiteral("x1"), u'0' },
     };
     for (const auto &c : cases) {
-        const QString rights = combinedRights(c.role, c.extra);
+        const QString rights = common::mergeRights(c.role, c.extra);
         EXPECT_EQ(rights.size(), 50);
         EXPECT_EQ(rights.at(0), c.first) << c.role.toStdString() << " / " << c.extra.toStdString();
     }
-    EXPECT_EQ(combinedRights(QStringLiteral("0101"), QStringLiteral("0011")).left(4), QStringLiteral("0111"));
+    EXPECT_EQ(common::mergeRights(QStringLiteral("0101"), QStringLiteral("0011")).left(4), QStringLiteral("0111"));
 }
 
 TEST(ContainsPatternTest, WildcardsTypedAreTakenLiterally)

@@ -1,3 +1,4 @@
+#include "common/Rights.h"
 #include "BillCancelModel.h"
 
 #include "TillLog.h"
@@ -10,7 +11,6 @@ namespace leaf::till {
 
 namespace {
 
-constexpr int rightLength = 50;
 // SaleBill.IsClose: a sale on account not yet paid, a paid sale, cancelled.
 constexpr int onAccount = 0;
 constexpr int paid = 1;
@@ -27,16 +27,6 @@ const QString billTable = QStringLiteral(
 
 } // namespace
 
-QString combinedRights(const QString &role, const QString &extra)
-{
-    QString rights(rightLength, u'0');
-    for (int i = 0; i < rightLength; ++i) {
-        const int a = i < role.size() && role[i].isDigit() ? role[i].digitValue() : 0;
-        const int b = i < extra.size() && extra[i].isDigit() ? extra[i].digitValue() : 0;
-        rights[i] = QChar(u'0' + ((a | b) % 10));
-    }
-    return rights;
-}
 
 BillCancelModel::BillCancelModel(RemoteConnection &connection, const TillLogin &login)
     : m_conn(connection)
@@ -113,7 +103,7 @@ BillCancelModel::OperatorCheck BillCancelModel::checkOperator(const QString &nam
         return check;
     }
     check.kind = OperatorCheck::Kind::Checked;
-    check.rights = combinedRights(row.value(3).toString(), row.value(2).toString());
+    check.rights = common::mergeRights(row.value(3).toString(), row.value(2).toString());
     return check;
 }
 

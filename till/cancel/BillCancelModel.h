@@ -20,10 +20,6 @@ struct CancelFilter {
     std::optional<QDate> to;         // up to the end of this day
 };
 
-// The rights of an operator: the role's RightPic and the operator's own
-// RightEx, a right held by either (as the login combines them). Position n
-// (1-based) is the right of function n; position 1 is cancelling bills.
-QString combinedRights(const QString &roleRights, const QString &extraRights);
 
 // Cancelling paid sales at the till: the shop's paid bills, the lines of
 // one of them, the supervisor check and the cancellation itself, which
