@@ -3,10 +3,13 @@
 // (the window's look-up and AddLine, without the dialog), and the time to
 // book a five-line cash sale.
 //
-//   LEAF_BIN_DIR=build/bin build/tests/till_timing [--engine sqlite|postgres] [--rows N]
+//   build/bench/tillbench [--engine sqlite|postgres] [--rows N]
+//
+// Prints one "NAME VALUE UNIT" line per figure.
 #include "LeafServer.h"
 
 #include "bill/TBill.h"
+#include "process/LocalTime.h"
 #include "ui/MessageService.h"
 
 #include <QCoreApplication>
@@ -30,7 +33,7 @@ struct Figures {
     {
         std::sort(ms.begin(), ms.end());
         const auto at = [&](double q) { return ms[qMin(qsizetype(q * ms.size()), ms.size() - 1)]; };
-        std::printf("%-34s n=%-5lld median %.3f ms   p99 %.3f ms   max %.3f ms\n", what, qint64(ms.size()), at(0.5), at(0.99), ms.last());
+        std::printf("%s_median_ms %.3f ms\n%s_p99_ms %.3f ms\n%s_max_ms %.3f ms\n", what, at(0.5), what, at(0.99), what, ms.last());
     }
 };
 
@@ -43,7 +46,10 @@ double elapsedMs(QElapsedTimer &t)
 
 int main(int argc, char **argv)
 {
+    cacheLocalTimeZone();
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("LEAF_BIN_DIR"))
+        qputenv("LEAF_BIN_DIR", (QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).toLocal8Bit());
     QLoggingCategory::setFilterRules(QStringLiteral("leaf.till.info=false"));
     const QStringList args = app.arguments();
     const Engine engine = args.contains(QStringLiteral("postgres")) ? Engine::Postgres : Engine::Sqlite;
@@ -66,7 +72,7 @@ int main(int argc, char **argv)
                     .arg(rows),
                 {
                     QDateTime::currentDateTime() });
-    std::printf("%s, %d goods rows in shop 002\n", qPrintable(engineName(engine)), rows);
+    std::printf("goods_rows %d rows\n", rows);
 
     RemoteConnection cashier;
     cashier.connectTo(server.address());
@@ -113,8 +119,8 @@ int main(int argc, char **argv)
         if (!r.booked)
             std::fprintf(stderr, "booking failed\n");
     }
-    line.print("code to line (open bill)");
-    firstLine.print("code to line (first line, + number)");
-    booking.print("book a five-line cash sale");
+    line.print("entry");
+    firstLine.print("entry_first_line");
+    booking.print("booking_5_lines");
     return 0;
 }
