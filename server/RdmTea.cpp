@@ -133,23 +133,16 @@ CallResult RdmTea::writing(bool inTransaction, const std::function<QVariant()> &
 {
     if (inTransaction)
         return resultOf(work());
-    // A unique key may refuse a code that another server issued at the same
-    // moment; the next attempt sees it and moves past it.
-    for (int attempt = 1;; ++attempt) {
-        db::WriteTransaction tx(runner().database());
-        if (!tx.isActive())
-            throw SqlError(tx.error());
-        try {
-            const QVariant value = work();
-            if (!tx.commit())
-                throw SqlError(tx.error());
-            return resultOf(value);
-        } catch (const SqlError &) {
-            tx.rollback();
-            if (attempt >= 5)
-                throw;
-        }
-    }
+    // Numbers and codes are issued under a lock (the counter row, the
+    // issued-codes table, SQLite's one writer), so one attempt suffices; an
+    // error rolls the transaction back.
+    db::WriteTransaction tx(runner().database());
+    if (!tx.isActive())
+        throw SqlError(tx.error());
+    const QVariant value = work();
+    if (!tx.commit())
+        throw SqlError(tx.error());
+    return resultOf(value);
 }
 
 CallResult RdmTea::call(const QString &method, const QVariantList &args, bool inTransaction)
